@@ -1,0 +1,55 @@
+#pragma once
+// The calculator's console: entries read from standard input and text written to
+// standard output, both through fixed buffers of our own.
+//
+// Reading follows formatted stream extraction: white space (blank, tab, line end,
+// carriage return, vertical tab, form feed) is skipped, then the characters that can
+// continue a number are taken, greedily, and must form one. Whatever follows stays for
+// the next read, so several entries on one line feed successive prompts.
+//   whole number: [+-]? digits, within -32768..32767
+//   decimal:      [+-]? (digits [. digits?] | . digits) ([eE] [+-]? digits)?
+//                 rounded to the nearest float, which must be finite; "nan", "inf"
+//                 and hexadecimal are not numbers
+// Text that starts like a number but does not form one ("-", "2e", "1e99") is not a
+// number, nor is any entry longer than longest_entry characters. When an entry is
+// not a number, the rest of its line is dropped, so the next read starts afresh.
+//
+// Output is flushed at once when standard output is a terminal; otherwise it is
+// gathered and written when the buffer fills, before input has to be waited for, and
+// before the pause. A write that fails ends the program with status 1 and a message
+// on standard error.
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace console {
+
+inline constexpr std::size_t longest_entry = 4096;
+
+enum class Found { number, other_text, end_of_input };
+
+template <typename Number>
+struct Entry {
+    Found found = Found::end_of_input;
+    Number number{};
+};
+
+Entry<std::int16_t> read_whole_number();
+
+// A negative zero reads as zero.
+Entry<float> read_decimal();
+
+void write(std::string_view text);
+void write(std::int16_t number);
+void write(float number);
+
+// Pending output is written first, so that it is visible during the pause.
+void delay(std::chrono::milliseconds pause);
+
+// Binds the console to other descriptors and forgets all buffered text, so that a test
+// harness can run whole sessions within one process.
+void attach(int input_fd, int output_fd);
+
+}  // namespace console

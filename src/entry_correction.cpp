@@ -1,0 +1,57 @@
+#include "entry_correction.hpp"
+
+#include <string_view>
+
+namespace {
+
+template <typename Number>
+std::optional<Number> ask_until_acceptable(std::string_view rule, console::Entry<Number> (*read)(),
+                                           bool (*is_acceptable)(Number))
+{
+    for (;;) {
+        console::write(rule);
+        console::write("\nPlease re-enter:");
+        const console::Entry<Number> entry = read();
+        if (entry.found == console::Found::end_of_input) {
+            return std::nullopt;
+        }
+        if (entry.found == console::Found::number && is_acceptable(entry.number)) {
+            return entry.number;
+        }
+    }
+}
+
+}  // namespace
+
+bool is_acceptable_degrees(std::int16_t indegrees)
+{
+    return indegrees >= 0;
+}
+
+bool is_acceptable_minutes_or_seconds(std::int16_t minutes_or_seconds)
+{
+    return minutes_or_seconds >= 0 && minutes_or_seconds < 60;
+}
+
+bool is_acceptable_decimal(float input)
+{
+    return input >= 0.0F && input < 30.0F;
+}
+
+std::optional<std::int16_t> correct_degree_entry()
+{
+    return ask_until_acceptable("\nYour entry must be greater than or equal to zero.", console::read_whole_number,
+                                is_acceptable_degrees);
+}
+
+std::optional<std::int16_t> correct_minute_or_second_entry()
+{
+    return ask_until_acceptable("\nYour entry must be greater than or equal to zero, and less than 60. ",
+                                console::read_whole_number, is_acceptable_minutes_or_seconds);
+}
+
+std::optional<float> correct_input()
+{
+    return ask_until_acceptable("\nYour entry must be greater than or equal to zero, and less than 30. ",
+                                console::read_decimal, is_acceptable_decimal);
+}

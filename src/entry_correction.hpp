@@ -1,0 +1,33 @@
+#pragma once
+// The answer to a rejected entry: state the rule, ask again, and keep asking until an
+// acceptable entry arrives. Text that is not a number is rejected like an entry out
+// of range. The routines loop rather than recurse, so any number of attempts takes
+// the memory of one; they give back nothing only when standard input ends first.
+
+#include "console.hpp"
+
+#include <cstdint>
+#include <optional>
+
+bool is_acceptable_degrees(std::int16_t indegrees);                    // 0 or more
+bool is_acceptable_minutes_or_seconds(std::int16_t minutes_or_seconds);  // 0..59
+bool is_acceptable_decimal(float input);                               // [0, 30)
+
+std::optional<std::int16_t> correct_degree_entry();
+std::optional<std::int16_t> correct_minute_or_second_entry();
+std::optional<float> correct_input();
+
+// The value a conversion goes on with: its first entry when that is acceptable, else
+// whatever the correction routine obtains.
+template <typename Number>
+std::optional<Number> accept_or_correct(const console::Entry<Number>& entry, bool (*is_acceptable)(Number),
+                                        std::optional<Number> (*correct)())
+{
+    if (entry.found == console::Found::end_of_input) {
+        return std::nullopt;
+    }
+    if (entry.found == console::Found::number && is_acceptable(entry.number)) {
+        return entry.number;
+    }
+    return correct();
+}

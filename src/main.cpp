@@ -1,0 +1,103 @@
+// Pellumar: converts angles between degrees-minutes-seconds and decimal degrees at the
+// console, as often as the user likes.
+
+#include "console.hpp"
+#include "conversion_arithmetic.hpp"
+#include "entry_correction.hpp"
+#include "settings.hpp"
+
+#include <cstdint>
+
+int main()
+{
+    std::int16_t desire = 0;
+    std::int16_t indegrees = 0;
+    std::int16_t inminutes = 0;
+    std::int16_t inseconds = 0;
+    float input = 0.0F;
+    float output = 0.0F;
+    float outdegrees = 0.0F;
+    float outminutes = 0.0F;
+    float outseconds = 0.0F;
+
+    console::write("Welcome to Pellumar v.90b, a very basic calculator for astrology, or anything\n");
+    console::write("else when conversion is desired from DMS to decimal, or vice versa.\n");
+    console::write(settings::maker_notice);
+    console::write("Send comments, bug reports or suggestions to ");
+    console::write(settings::contact_email);
+
+    // The end of input anywhere ends the run as any other menu choice would.
+    do {
+        console::write("\n\nPlease enter 1 for DMS->Dec, or a 2 for Dec->DMS, anything else terminates:");
+        const console::Entry<std::int16_t> choice = console::read_whole_number();
+        if (choice.found != console::Found::number) {
+            break;
+        }
+        desire = choice.number;
+
+        if (desire == 1) {
+            console::write("\nDegrees:");
+            const auto degrees =
+                accept_or_correct(console::read_whole_number(), is_acceptable_degrees, correct_degree_entry);
+            if (!degrees) {
+                break;
+            }
+            indegrees = *degrees;
+            console::write("Minutes:");
+            const auto minutes = accept_or_correct(console::read_whole_number(), is_acceptable_minutes_or_seconds,
+                                                   correct_minute_or_second_entry);
+            if (!minutes) {
+                break;
+            }
+            inminutes = *minutes;
+            console::write("Seconds:");
+            const auto seconds = accept_or_correct(console::read_whole_number(), is_acceptable_minutes_or_seconds,
+                                                   correct_minute_or_second_entry);
+            if (!seconds) {
+                break;
+            }
+            inseconds = *seconds;
+
+            output = dms_to_decimal(indegrees, inminutes, inseconds);
+
+            console::write("\n");
+            console::write(indegrees);
+            console::write("d ");
+            console::write(inminutes);
+            console::write("m ");
+            console::write(inseconds);
+            console::write("s = ");
+            console::write(output);
+            console::write(" degrees.");
+        }
+
+        if (desire == 2) {
+            console::write("\nPlease enter the degrees as decimal:");
+            const auto decimal = accept_or_correct(console::read_decimal(), is_acceptable_decimal, correct_input);
+            if (!decimal) {
+                break;
+            }
+            input = *decimal;
+
+            output = input;
+            const DmsParts parts = decimal_to_dms(input);
+            outdegrees = parts.outdegrees;
+            outminutes = parts.outminutes;
+            outseconds = parts.outseconds;
+
+            console::write("\n");
+            console::write(output);
+            console::write(" degrees = ");
+            console::write(outdegrees);
+            console::write("d ");
+            console::write(outminutes);
+            console::write("m ");
+            console::write(outseconds);
+            console::write("s.\n");
+        }
+    } while (desire == 1 || desire == 2);
+
+    console::write("Good bye!");
+    console::delay(settings::farewell_pause);
+    return 0;
+}

@@ -1,0 +1,420 @@
+// Whole sessions of the built calculator: standard input in, standard output compared
+// byte for byte, and the exit status.
+
+#include "settings.hpp"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+namespace {
+
+using namespace std::string_literals;
+
+const std::string banner = "Welcome to Pellumar v.90b, a very basic calculator for astrology, or anything\n"
+                           "else when conversion is desired from DMS to decimal, or vice versa.\n"s +
+                           std::string(settings::maker_notice) + "Send comments, bug reports or suggestions to " +
+                           std::string(settings::contact_email);
+const std::string menu = "\n\nPlease enter 1 for DMS->Dec, or a 2 for Dec->DMS, anything else terminates:";
+const std::string dms_prompts = "\nDegrees:Minutes:Seconds:";
+const std::string decimal_prompt = "\nPlease enter the degrees as decimal:";
+const std::string re_enter = "\nPlease re-enter:";
+const std::string degree_rule = "\nYour entry must be greater than or equal to zero." + re_enter;
+const std::string sixty_rule = "\nYour entry must be greater than or equal to zero, and less than 60. " + re_enter;
+const std::string thirty_rule = "\nYour entry must be greater than or equal to zero, and less than 30. " + re_enter;
+const std::string farewell = "Good bye!";
+
+struct Outcome {
+    std::string output;
+    std::string errors;
+    int status = -1;
+};
+
+class TemporaryFile {
+public:
+    explicit TemporaryFile(const std::string& content = "")
+    {
+        fd_ = mkostemp(path_.data(), O_CLOEXEC);
+        if (fd_ < 0 || ::write(fd_, content.data(), content.size()) != static_cast<ssize_t>(content.size())) {
+            ADD_FAILURE() << "cannot write " << path_;
+        }
+        lseek(fd_, 0, SEEK_SET);
+    }
+    ~TemporaryFile()
+    {
+        close(fd_);
+        unlink(path_.c_str());
+    }
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+
+    int fd() const { return fd_; }
+    std::string content() const
+    {
+        std::ifstream file(path_, std::ios::binary);
+        std::ostringstream text;
+        text << file.rdbuf();
+        return text.str();
+    }
+
+private:
+    std::string path_ = "/tmp/pellumar-test-XXXXXX";
+    int fd_ = -1;
+};
+
+// Starts program with the given descriptors as its standard streams.
+pid_t spawn(const char* program, int input_fd, int output_fd, int error_fd = STDERR_FILENO)
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        dup2(input_fd, STDIN_FILENO);
+        dup2(output_fd, STDOUT_FILENO);
+        dup2(error_fd, STDERR_FILENO);
+        execl(program, program, static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    return child;
+}
+
+int exit_status(pid_t child)
+{
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+Outcome run_with(const char* program, int input_fd, int output_fd, int error_fd)
+{
+    Outcome outcome;
+    outcome.status = exit_status(spawn(program, input_fd, output_fd, error_fd));
+    return outcome;
+}
+
+Outcome run(const std::string& input, const char* program = PELLUMAR_WITHOUT_PAUSE)
+{
+    const TemporaryFile in(input);
+    const TemporaryFile out;
+    const TemporaryFile err;
+    Outcome result = run_with(program, in.fd(), out.fd(), err.fd());
+    result.output = out.content();
+    result.errors = err.content();
+    return result;
+}
+
+std::string dms_result(const std::string& dms, const std::string& decimal)
+{
+    return "\n" + dms + " = " + decimal + " degrees.";
+}
+
+std::string decimal_result(const std::string& decimal, const std::string& dms)
+{
+    return "\n" + decimal + " degrees = " + dms + ".\n";
+}
+
+struct Session {
+    const char* name;
+    std::string input;
+    std::string after_banner;
+
+    friend void PrintTo(const Session& session, std::ostream* out) { *out << session.name; }
+};
+
+std::string session_name(const testing::TestParamInfo<Session>& session)
+{
+    return session.param.name;
+}
+
+class Sessions : public testing::TestWithParam<Session> {};
+
+TEST_P(Sessions, WritesExactlyTheExpectedTextAndExitsWithZero)
+{
+    const Outcome result = run(GetParam().input);
+    EXPECT_EQ(result.output, banner + GetParam().after_banner);
+    EXPECT_EQ(result.errors, "");
+    EXPECT_EQ(result.status, 0);
+}
+
+const Session main_paths[] = {
+    {"OtherChoiceEndsAtOnce", "3\n", menu + farewell},
+    {"ZeroAndNegativeChoicesEnd", "0\n", menu + farewell},
+    {"DmsToDecimal", "1\n12\n30\n30\n3\n",
+     menu + dms_prompts + dms_result("12d 30m 30s", "12.5083") + menu + farewell},
+    {"DecimalToDms", "2\n12.5\n3\n", menu + decimal_prompt + decimal_result("12.5", "12d 30m 0s") + menu + farewell},
+    {"EntriesOnOneLineFeedSuccessivePrompts", "1 12 30 30 2 1.05 1 0 4 1 3",
+     menu + dms_prompts + dms_result("12d 30m 30s", "12.5083") + menu + decimal_prompt +
+         decimal_result("1.05", "1d 2m 59s") + menu + dms_prompts + dms_result("0d 4m 1s", "0.0669444") + menu +
+         farewell},
+    {"LeadingBlanksTabsCarriageReturnsAndEmptyLinesAreSkipped", " \t\r\n\n  1\r\n 0 \t0\r\n0\r\n\n3\r\n",
+     menu + dms_prompts + dms_result("0d 0m 0s", "0") + menu + farewell},
+    {"SignsAreRead", "+1 +1 -0 +2 +2 +7 3",
+     menu + dms_prompts + dms_result("1d 0m 2s", "1.00056") + menu + decimal_prompt +
+         decimal_result("7", "7d 0m 0s") + menu + farewell},
+    {"SixSignificantDigitsRoundUp", "1 359 59 59 1 32767 59 59 1 400 0 0 1 1 2 3 3",
+     menu + dms_prompts + dms_result("359d 59m 59s", "360") + menu + dms_prompts +
+         dms_result("32767d 59m 59s", "32768") + menu + dms_prompts + dms_result("400d 0m 0s", "400") + menu +
+         dms_prompts + dms_result("1d 2m 3s", "1.03417") + menu + farewell},
+    {"DecimalsAreTruncatedFromTheirFloatValue", "2 12.5083 2 23.456 2 10.1 2 29.9999 2 0.56 3",
+     menu + decimal_prompt + decimal_result("12.5083", "12d 30m 29s") + menu + decimal_prompt +
+         decimal_result("23.456", "23d 27m 21s") + menu + decimal_prompt + decimal_result("10.1", "10d 6m 0s") +
+         menu + decimal_prompt + decimal_result("29.9999", "29d 59m 59s") + menu + decimal_prompt +
+         decimal_result("0.56", "0d 33m 35s") + menu + farewell},
+    {"DecimalForms", "2 .5 2 5. 2 2.5e-1 2 1e-05 2 1E1 3",
+     menu + decimal_prompt + decimal_result("0.5", "0d 30m 0s") + menu + decimal_prompt +
+         decimal_result("5", "5d 0m 0s") + menu + decimal_prompt + decimal_result("0.25", "0d 15m 0s") + menu +
+         decimal_prompt + decimal_result("1e-05", "0d 0m 0s") + menu + decimal_prompt +
+         decimal_result("10", "10d 0m 0s") + menu + farewell},
+    {"NegativeZeroIsZero", "2 -0 2 -0.0e5 3",
+     menu + decimal_prompt + decimal_result("0", "0d 0m 0s") + menu + decimal_prompt +
+         decimal_result("0", "0d 0m 0s") + menu + farewell},
+};
+INSTANTIATE_TEST_SUITE_P(MainPaths, Sessions, testing::ValuesIn(main_paths),
+                         session_name);
+
+const Session corrections[] = {
+    {"DegreesUntilNotNegative", "1 -5 -1 0 0 0 3",
+     menu + "\nDegrees:" + degree_rule + degree_rule + "Minutes:Seconds:" + dms_result("0d 0m 0s", "0") + menu +
+         farewell},
+    {"MinutesUntilWithinRange", "1 1 -1 60 59 0 3",
+     menu + "\nDegrees:Minutes:" + sixty_rule + sixty_rule + "Seconds:" + dms_result("1d 59m 0s", "1.98333") +
+         menu + farewell},
+    {"SecondsUntilWithinRange", "1 1 0 75 59 3",
+     menu + "\nDegrees:Minutes:Seconds:" + sixty_rule + dms_result("1d 0m 59s", "1.01639") + menu + farewell},
+    {"DecimalUntilBelowThirty", "2 30 45.5 -0.25 29.9999 3",
+     menu + decimal_prompt + thirty_rule + thirty_rule + thirty_rule + decimal_result("29.9999", "29d 59m 59s") +
+         menu + farewell},
+    {"DecimalJustBelowZeroIsRejected", "2 -0.5 0 3",
+     menu + decimal_prompt + thirty_rule + decimal_result("0", "0d 0m 0s") + menu + farewell},
+};
+INSTANTIATE_TEST_SUITE_P(Corrections, Sessions, testing::ValuesIn(corrections),
+                         session_name);
+
+const std::string long_token(5000, '7');
+
+const Session bad_input[] = {
+    {"UnreadableMenuEntryEnds", "x\n1 1 1 1\n", menu + farewell},
+    {"MenuChoiceBeyondSixteenBitsEndsInsteadOfWrapping", "65537\n1 1 1\n", menu + farewell},
+    {"MenuChoiceBelowSixteenBitsEnds", "-32769\n1 1 1\n", menu + farewell},
+    {"LongMenuEntryEnds", "000" + long_token + " 1 1 1 1\n", menu + farewell},
+    {"HexadecimalMenuChoiceReadsItsLeadingZero", "0x1\n", menu + farewell},
+    {"LettersAtDegreesAreRejectedWithTheRestOfTheLine", "1\nabc 5 5\n2\n3\n4\n3\n",
+     menu + "\nDegrees:" + degree_rule + "Minutes:Seconds:" + dms_result("2d 3m 4s", "2.05111") + menu + farewell},
+    {"DegreesBeyondSixteenBitsAreRejectedNotWrapped", "1\n65548\n12 0 0 3\n",
+     menu + "\nDegrees:" + degree_rule + "Minutes:Seconds:" + dms_result("12d 0m 0s", "12") + menu + farewell},
+    {"TextAfterANumberIsTheNextEntry", "1 12abc\n0 0 3\n",
+     menu + "\nDegrees:Minutes:" + sixty_rule + "Seconds:" + dms_result("12d 0m 0s", "12") + menu + farewell},
+    {"FractionAtAWholeNumberPromptIsTheNextEntry", "1 1.5\n7 0 3\n",
+     menu + "\nDegrees:Minutes:" + sixty_rule + "Seconds:" + dms_result("1d 7m 0s", "1.11667") + menu + farewell},
+    {"UnreadableReEntriesAreRejectedAgain", "1 1 x\n- 5\n+\n5 0 3\n",
+     menu + "\nDegrees:Minutes:" + sixty_rule + sixty_rule + sixty_rule + "Seconds:" +
+         dms_result("1d 5m 0s", "1.08333") + menu + farewell},
+    {"NanInfAndHexadecimalAreNotDecimals", "2 nan\ninf\n-inf\n0x1p2\n3.5 3\n",
+     menu + decimal_prompt + thirty_rule + thirty_rule + thirty_rule + decimal_result("0", "0d 0m 0s") + menu +
+         farewell},
+    {"IncompleteDecimalsAreRejected", "2 .\n2e\n1e+\n-\n1.5 3\n",
+     menu + decimal_prompt + thirty_rule + thirty_rule + thirty_rule + thirty_rule +
+         decimal_result("1.5", "1d 30m 0s") + menu + farewell},
+    {"DecimalsBeyondFloatRangeAreRejected", "2 1e39\n1e-50\n0.75 3\n",
+     menu + decimal_prompt + thirty_rule + thirty_rule + decimal_result("0.75", "0d 45m 0s") + menu + farewell},
+    {"OverlongDecimalIsRejected", "2 0." + long_token + "\n1 3\n",
+     menu + decimal_prompt + thirty_rule + decimal_result("1", "1d 0m 0s") + menu + farewell},
+    {"DecimalOfManyDigitsWithinTheLimitIsRead", "2 0." + std::string(4000, '5') + "\n3\n",
+     menu + decimal_prompt + decimal_result("0.555556", "0d 33m 20s") + menu + farewell},
+};
+INSTANTIATE_TEST_SUITE_P(BadInput, Sessions, testing::ValuesIn(bad_input),
+                         session_name);
+
+const Session end_of_input[] = {
+    {"AtTheMenu", "", menu + farewell},
+    {"AtTheMenuWithoutLineEnd", "1 1 1 1", menu + dms_prompts + dms_result("1d 1m 1s", "1.01694") + menu + farewell},
+    {"AtDegrees", "1\n", menu + "\nDegrees:" + farewell},
+    {"AtMinutes", "1 1", menu + "\nDegrees:Minutes:" + farewell},
+    {"AtSeconds", "1 1 1\n\n", menu + dms_prompts + farewell},
+    {"AtTheDecimal", "2 ", menu + decimal_prompt + farewell},
+    {"InDegreeCorrection", "1 -1", menu + "\nDegrees:" + degree_rule + farewell},
+    {"InMinuteCorrection", "1 1 99 x", menu + "\nDegrees:Minutes:" + sixty_rule + sixty_rule + farewell},
+    {"InDecimalCorrection", "2 31\n", menu + decimal_prompt + thirty_rule + farewell},
+};
+INSTANTIATE_TEST_SUITE_P(EndOfInput, Sessions, testing::ValuesIn(end_of_input),
+                         session_name);
+
+TEST(Blocks, EntriesAcrossTheInputBlockBoundaryAreWhole)
+{
+    for (const std::size_t padding : {65535U, 65534U, 65533U, 131071U}) {
+        const Outcome result = run(std::string(padding, ' ') + "2 12.5 3");
+        EXPECT_EQ(result.output, banner + menu + decimal_prompt + decimal_result("12.5", "12d 30m 0s") + menu + farewell)
+            << padding;
+    }
+}
+
+TEST(Blocks, LongOutputIsWrittenWhole)
+{
+    std::string input;
+    std::string expected = banner;
+    for (int conversion = 0; conversion < 5000; ++conversion) {
+        input += "1 12 30 30\n";
+        expected += menu + dms_prompts + dms_result("12d 30m 30s", "12.5083");
+    }
+    const Outcome result = run(input + "3\n");
+    EXPECT_EQ(result.output, expected + menu + farewell);
+}
+
+// The peak resident memory of the shipped program, read while it pauses after its farewell.
+long peak_resident_kib(const std::string& input, std::string& output)
+{
+    const TemporaryFile in(input);
+    const TemporaryFile out;
+    const pid_t child = spawn(PELLUMAR_SHIPPED, in.fd(), out.fd());
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!(output = out.content()).ends_with(farewell) && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    std::ifstream status("/proc/" + std::to_string(child) + "/status");
+    long peak = -1;
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with("VmHWM:")) {
+            peak = std::stol(line.substr(6));
+        }
+    }
+    EXPECT_EQ(exit_status(child), 0);
+    return peak;
+}
+
+TEST(Memory, HugeTokenOrLineDoesNotGrowTheProcess)
+{
+    std::string output;
+    const long baseline = peak_resident_kib("2 0.5 3\n", output);
+    const std::string expected = banner + menu + decimal_prompt + thirty_rule + decimal_result("0.5", "0d 30m 0s") + menu + farewell;
+    const std::string huge_cases[] = {
+        "2 " + std::string(64 * 1024 * 1024, '9') + " 1\n0.5 3\n",
+        "2 x" + std::string(64 * 1024 * 1024, ' ') + "\n0.5 3\n",
+    };
+    for (const std::string& input : huge_cases) {
+        const long peak = peak_resident_kib(input, output);
+        EXPECT_EQ(output, expected);
+        EXPECT_GT(baseline, 0);
+        EXPECT_LT(peak, baseline + 1024) << "baseline " << baseline << " KiB";
+    }
+}
+
+TEST(WriteErrors, FullDeviceEndsWithStatusOneAndAMessage)
+{
+    const TemporaryFile in("1 12 30 30\n2 1.05\n3\n");
+    const int full = open("/dev/full", O_WRONLY);
+    ASSERT_GE(full, 0);
+    const TemporaryFile err;
+    const auto started = std::chrono::steady_clock::now();
+    const Outcome result = run_with(PELLUMAR_SHIPPED, in.fd(), full, err.fd());
+    const auto elapsed = std::chrono::steady_clock::now() - started;
+    close(full);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(err.content(), "pellumar: write error: No space left on device\n");
+    EXPECT_LT(elapsed, std::chrono::milliseconds(1000)) << "a failed write must not wait for the pause";
+}
+
+TEST(WriteErrors, ClosedPipeEndsWithStatusOneAndAMessage)
+{
+    const TemporaryFile in("3\n");
+    const TemporaryFile err;
+    int pipe_ends[2];
+    ASSERT_EQ(pipe(pipe_ends), 0);
+    close(pipe_ends[0]);
+    const Outcome result = run_with(PELLUMAR_WITHOUT_PAUSE, in.fd(), pipe_ends[1], err.fd());
+    close(pipe_ends[1]);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(err.content(), "pellumar: write error: Broken pipe\n");
+}
+
+TEST(WriteErrors, ClosedStandardOutputEndsWithStatusOne)
+{
+    const TemporaryFile in("3\n");
+    const TemporaryFile err;
+    const int closed = open("/dev/null", O_RDONLY);  // writing to a read-only descriptor fails
+    const Outcome result = run_with(PELLUMAR_WITHOUT_PAUSE, in.fd(), closed, err.fd());
+    close(closed);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(err.content(), "pellumar: write error: Bad file descriptor\n");
+}
+
+// Reads from fd until the text read so far ends with expected, or ten seconds pass.
+bool read_until(int fd, std::string& seen, const std::string& expected)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!seen.ends_with(expected)) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        pollfd ready{fd, POLLIN, 0};
+        if (left.count() <= 0 || poll(&ready, 1, static_cast<int>(left.count())) <= 0) {
+            return false;
+        }
+        char bytes[4096];
+        const ssize_t count = read(fd, bytes, sizeof bytes);
+        if (count <= 0) {
+            return false;
+        }
+        seen.append(bytes, static_cast<std::size_t>(count));
+    }
+    return true;
+}
+
+TEST(Console, EachPromptIsVisibleWhileTheProgramWaitsForItsEntry)
+{
+    int to_program[2];
+    int from_program[2];
+    ASSERT_EQ(pipe2(to_program, O_CLOEXEC), 0);
+    ASSERT_EQ(pipe2(from_program, O_CLOEXEC), 0);
+    const pid_t child = spawn(PELLUMAR_WITHOUT_PAUSE, to_program[0], from_program[1]);
+    close(to_program[0]);
+    close(from_program[1]);
+    std::string seen;
+    const std::pair<std::string, std::string> steps[] = {
+        {banner + menu, "1\n"}, {"\nDegrees:", "12\n"},   {"Minutes:", "-1\n"},
+        {sixty_rule, "30\n"},   {"Seconds:", "30\n"},
+        {dms_result("12d 30m 30s", "12.5083") + menu, "2\n"},
+        {decimal_prompt, "31\n"}, {thirty_rule, "1.05\n"},
+        {decimal_result("1.05", "1d 2m 59s") + menu, "3\n"},
+    };
+    for (const auto& [prompt, entry] : steps) {
+        ASSERT_TRUE(read_until(from_program[0], seen, prompt)) << "waiting without showing: " << prompt << "\nseen: " << seen;
+        ASSERT_EQ(write(to_program[1], entry.data(), entry.size()), static_cast<ssize_t>(entry.size()));
+    }
+    EXPECT_TRUE(read_until(from_program[0], seen, farewell));
+    close(to_program[1]);
+    close(from_program[0]);
+    EXPECT_EQ(exit_status(child), 0);
+}
+
+TEST(Console, ShippedProgramShowsTheFarewellOnATerminalThroughoutItsPause)
+{
+    const int terminal = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(terminal, 0);
+    ASSERT_EQ(grantpt(terminal), 0);
+    ASSERT_EQ(unlockpt(terminal), 0);
+    const int screen = open(ptsname(terminal), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(screen, 0);
+    const TemporaryFile in("3\n");
+    const auto started = std::chrono::steady_clock::now();
+    const pid_t child = spawn(PELLUMAR_SHIPPED, in.fd(), screen);
+    close(screen);
+    std::string seen;
+    ASSERT_TRUE(read_until(terminal, seen, farewell)) << seen;
+    const auto farewell_shown = std::chrono::steady_clock::now();
+    const int status = exit_status(child);
+    const auto ended = std::chrono::steady_clock::now();
+    close(terminal);
+    EXPECT_EQ(status, 0);
+    EXPECT_GE(ended - started, std::chrono::milliseconds(1200));
+    EXPECT_GE(ended - farewell_shown, std::chrono::milliseconds(1000)) << "the farewell must be on screen during the pause";
+}
+
+}  // namespace
