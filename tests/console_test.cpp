@@ -1,0 +1,113 @@
+#include "console.hpp"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <string>
+
+namespace {
+
+using console::Found;
+
+// Feeds text to the console as its standard input, discarding its output.
+class ConsoleInput : public testing::Test {
+protected:
+    void feed(const std::string& text)
+    {
+        TearDown();
+        char path[] = "/tmp/pellumar-console-XXXXXX";
+        input_fd_ = mkostemp(path, O_CLOEXEC);
+        ASSERT_GE(input_fd_, 0);
+        unlink(path);
+        ASSERT_EQ(write(input_fd_, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+        lseek(input_fd_, 0, SEEK_SET);
+        output_fd_ = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        console::attach(input_fd_, output_fd_);
+    }
+    void TearDown() override
+    {
+        if (input_fd_ >= 0) {
+            close(input_fd_);
+            close(output_fd_);
+        }
+        input_fd_ = output_fd_ = -1;
+    }
+
+private:
+    int input_fd_ = -1;
+    int output_fd_ = -1;
+};
+
+TEST_F(ConsoleInput, DecimalsRoundToTheNearestFloat)
+{
+    struct Case {
+        const char* text;
+        float number;
+    };
+    const Case cases[] = {
+        {"0.1", 0.1F},          {"16777217", 16777216.0F}, {"16777219", 16777220.0F}, {"+2.5e1", 25.0F},
+        {"5.", 5.0F},           {".5", 0.5F},              {"1E-05", 1e-05F},         {"1e-40", 1e-40F},
+        {"3.4028235e38", 3.4028235e38F}, {"-29.5", -29.5F},
+    };
+    for (const Case& c : cases) {
+        feed(c.text);
+        const console::Entry<float> entry = console::read_decimal();
+        EXPECT_EQ(entry.found, Found::number) << c.text;
+        EXPECT_EQ(entry.number, c.number) << c.text;
+    }
+}
+
+TEST_F(ConsoleInput, NegativeZeroReadsAsZero)
+{
+    feed("-0.0");
+    const console::Entry<float> entry = console::read_decimal();
+    EXPECT_EQ(entry.found, Found::number);
+    EXPECT_FALSE(std::signbit(entry.number));
+}
+
+TEST_F(ConsoleInput, TextThatFormsNoNumberIsOtherText)
+{
+    for (const char* text : {"nan", "inf", "-inf", "x", "-", "+", ".", "2e", "2e+", "1e39", "1e-50", "+-1", ".e5"}) {
+        feed(text);
+        EXPECT_EQ(console::read_decimal().found, Found::other_text) << text;
+    }
+    for (const char* text : {"x", "-", "+", "32768", "-32769", "99999999999999999999", ".5"}) {
+        feed(text);
+        EXPECT_EQ(console::read_whole_number().found, Found::other_text) << text;
+    }
+}
+
+TEST_F(ConsoleInput, WholeNumbersCoverSixteenBits)
+{
+    for (const auto& [text, number] : {std::pair{"-32768", -32768}, {"32767", 32767}, {"+7", 7}, {"-0", 0}, {"007", 7}}) {
+        feed(text);
+        const console::Entry<std::int16_t> entry = console::read_whole_number();
+        EXPECT_EQ(entry.found, Found::number) << text;
+        EXPECT_EQ(entry.number, number) << text;
+    }
+}
+
+TEST_F(ConsoleInput, TheRestAfterANumberStaysAndOtherTextDropsItsLine)
+{
+    feed("12abc 5\n\t7.5 8");
+    EXPECT_EQ(console::read_whole_number().number, 12);
+    EXPECT_EQ(console::read_whole_number().found, Found::other_text);
+    EXPECT_EQ(console::read_whole_number().number, 7);
+    EXPECT_EQ(console::read_decimal().number, 0.5F);
+    EXPECT_EQ(console::read_decimal().number, 8.0F);
+    EXPECT_EQ(console::read_decimal().found, Found::end_of_input);
+    EXPECT_EQ(console::read_whole_number().found, Found::end_of_input);
+}
+
+TEST_F(ConsoleInput, EntriesUpToTheLengthLimitAreRead)
+{
+    feed(std::string(console::longest_entry - 1, '0') + "9 " + std::string(console::longest_entry, '0') + "9\n5");
+    EXPECT_EQ(console::read_whole_number().number, 9);
+    EXPECT_EQ(console::read_whole_number().found, Found::other_text);
+    EXPECT_EQ(console::read_whole_number().number, 5);
+}
+
+}  // namespace
