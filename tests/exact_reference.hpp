@@ -11,7 +11,8 @@
 
 namespace exact {
 
-__extension__ typedef unsigned __int128 Wide;
+// 64 bits hold every intermediate value of these conversions, and exist on 32-bit targets too.
+using Wide = std::uint64_t;
 
 // significand * 2^exponent
 struct Dyadic {
@@ -35,21 +36,18 @@ inline Dyadic decompose(float value)
 
 inline int bit_length(Wide value)
 {
-    int length = 0;
-    for (; value != 0; value >>= 1) {
-        ++length;
-    }
-    return length;
+    return static_cast<int>(std::bit_width(value));
 }
 
-// The float nearest to numerator / denominator * 2^exponent, ties to even. Both
-// operands stay below 2^60, which the callers' magnitudes respect.
+// The float nearest to numerator / denominator * 2^exponent, ties to even. The
+// numerator stays below 2^62 and the denominator below 2^40, so that the scaled
+// quotient below fits in 64 bits.
 inline float nearest_float(Wide numerator, Wide denominator, int exponent)
 {
     if (numerator == 0) {
         return 0.0F;
     }
-    if (bit_length(numerator) > 60 || bit_length(denominator) > 60) {
+    if (bit_length(numerator) > 62 || bit_length(denominator) > 40) {
         throw std::range_error("operand too large for the exact reference");
     }
     // Scale by 2^shift so that the quotient has 24 bits, or fewer where the result is
@@ -87,7 +85,7 @@ inline Wide floor_of(Dyadic value)
     if (value.exponent >= 0) {
         return value.significand << value.exponent;
     }
-    return value.exponent <= -128 ? 0 : value.significand >> -value.exponent;
+    return value.exponent <= -64 ? 0 : value.significand >> -value.exponent;
 }
 
 // whole + value, exactly
