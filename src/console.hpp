@@ -22,6 +22,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 namespace console {
@@ -41,7 +42,32 @@ Entry<std::int16_t> read_whole_number();
 // A negative zero reads as zero.
 Entry<float> read_decimal();
 
-void write(std::string_view text);
+namespace detail {
+
+// The free part of the output buffer. Writes that fit are copied straight in, which
+// keeps the many short pieces of a result line cheap; the rest go through
+// write_through, which flushes.
+struct OutputSpace {
+    char* next;
+    char* end;
+};
+extern OutputSpace free_output;
+
+void write_through(std::string_view text);
+
+}  // namespace detail
+
+inline void write(std::string_view text)
+{
+    detail::OutputSpace& space = detail::free_output;
+    if (static_cast<std::ptrdiff_t>(text.size()) <= space.end - space.next) {
+        std::memcpy(space.next, text.data(), text.size());
+        space.next += text.size();
+        return;
+    }
+    detail::write_through(text);
+}
+
 void write(std::int16_t number);
 void write(float number);
 

@@ -9,13 +9,13 @@
 // trailing zeros of the fraction are removed, and so is a point left bare.
 //   12.50833 -> "12.5083"   12.0 -> "12"   0.00001 -> "1e-05"   359.9997 -> "360"
 
-#include <array>
+#include <cstddef>
 #include <cstdint>
-#include <string_view>
 
 // Room for the longest display of either kind, "-1.17549e-38".
-using DisplayText = std::array<char, 16>;
+inline constexpr std::size_t longest_display = 16;
 
-// Each returns a view of the display within text.
-std::string_view display(DisplayText& text, std::int16_t number);
-std::string_view display(DisplayText& text, float number);
+// Each writes the display at first, which has room for longest_display characters,
+// and returns the end of what it wrote.
+char* display(char* first, std::int16_t number);
+char* display(char* first, float number);

@@ -258,6 +258,19 @@ TEST(Blocks, EntriesAcrossTheInputBlockBoundaryAreWhole)
     }
 }
 
+TEST(Blocks, LongEntryAcrossTheInputBlockBoundaryIsGatheredWhole)
+{
+    const std::string decimal = "0." + std::string(3000, '5');
+    for (const std::size_t padding : {64000U, 65534U}) {
+        std::string input = "2";
+        input.append(padding, ' ');  // built in steps: g++ 12 warns falsely on "2" + std::string
+        const Outcome result = run(input + decimal + " 3");
+        EXPECT_EQ(result.output,
+                  banner + menu + decimal_prompt + decimal_result("0.555556", "0d 33m 20s") + menu + farewell)
+            << padding;
+    }
+}
+
 TEST(Blocks, LongOutputIsWrittenWhole)
 {
     std::string input;

@@ -44,10 +44,15 @@ bool same_bits(float left, float right)
     return std::bit_cast<std::uint32_t>(left) == std::bit_cast<std::uint32_t>(right);
 }
 
+std::string shown(float number)
+{
+    char text[longest_display];
+    return std::string(text, display(text, number));
+}
+
 bool displays_as_printf(float number)
 {
-    DisplayText text{};
-    return display(text, number) == printf_general(static_cast<double>(number));
+    return shown(number) == printf_general(static_cast<double>(number));
 }
 
 void check_decimal_to_dms(std::uint64_t index)
@@ -65,8 +70,7 @@ void check_decimal_to_dms(std::uint64_t index)
     }
     // The parts are whole numbers below 60, whose display is checked once in main.
     if (!displays_as_printf(input)) {
-        DisplayText text{};
-        report("display of %a: \"%s\", printf \"%s\"\n", static_cast<double>(input), std::string(display(text, input)).c_str(),
+        report("display of %a: \"%s\", printf \"%s\"\n", static_cast<double>(input), shown(input).c_str(),
                printf_general(static_cast<double>(input)).c_str());
     }
 }
@@ -83,9 +87,8 @@ void check_dms_to_decimal(std::uint64_t index)
                static_cast<double>(output), static_cast<double>(expected));
     }
     if (!displays_as_printf(output)) {
-        DisplayText text{};
-        report("display of %a: \"%s\", printf \"%s\"\n", static_cast<double>(output),
-               std::string(display(text, output)).c_str(), printf_general(static_cast<double>(output)).c_str());
+        report("display of %a: \"%s\", printf \"%s\"\n", static_cast<double>(output), shown(output).c_str(),
+               printf_general(static_cast<double>(output)).c_str());
     }
 }
 

@@ -1,0 +1,112 @@
+#!/usr/bin/env python3
+"""Measures the calculator on a file of conversions against the floor of copying its output.
+
+Generates a reproducible input of N conversions (half DMS to decimal, half decimal to
+DMS, one a line, then 3), runs the calculator on it several times with standard output
+to a file, and reports the median CPU time (user + sys), wall time, conversions per
+second and peak memory; `cat` of the produced output to a file is the floor. Then it
+compares peak memory for 1 conversion, N conversions and one 150 MiB line of digits at
+the decimal prompt, and times a run answered with 3. Figures are printed, not judged.
+"""
+
+import argparse
+import os
+import random
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+
+def generate(path, conversions, seed=1200):
+    rng = random.Random(seed)
+    with open(path, "w") as out:
+        for index in range(conversions):
+            if index % 2 == 0:
+                out.write(f"1 {rng.randrange(360)} {rng.randrange(60)} {rng.randrange(60)}\n")
+            else:
+                digits = rng.randrange(1, 7)
+                out.write(f"2 {rng.randrange(30)}.{rng.randrange(10**digits):0{digits}d}\n")
+        out.write("3\n")
+
+
+def generate_long_line(path, mebibytes):
+    with open(path, "w") as out:
+        out.write("2 ")
+        block = "7" * (1 << 20)
+        for _ in range(mebibytes):
+            out.write(block)
+        out.write("\n1.5\n3\n")
+
+
+def measure(command, input_path, output_path):
+    """Runs command once; returns (cpu seconds, wall seconds, peak resident KiB).
+
+    The command runs under GNU time, whose report of peak memory covers the command
+    alone: a child forked straight from this interpreter would count the
+    interpreter's own pages. CPU time comes from wait4, which has microseconds.
+    """
+    with tempfile.NamedTemporaryFile("r") as report, open(input_path, "rb") as stdin, \
+            open(output_path, "wb") as stdout:
+        started = time.perf_counter()
+        process = subprocess.Popen(["/usr/bin/time", "-f", "%M", "-o", report.name, *command],
+                                   stdin=stdin, stdout=stdout)
+        _, status, usage = os.wait4(process.pid, 0)
+        wall = time.perf_counter() - started
+        if os.waitstatus_to_exitcode(status) != 0:
+            sys.exit(f"{command[0]} failed with status {os.waitstatus_to_exitcode(status)}")
+        peak = int(report.read().split()[-1])
+    return usage.ru_utime + usage.ru_stime, wall, peak
+
+
+def median_of(runs, command, input_path, output_path):
+    results = [measure(command, input_path, output_path) for _ in range(runs)]
+    return tuple(statistics.median(column) for column in zip(*results))
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--program", default="build/pellumar_without_pause",
+                        help="calculator to run (default: the build without the farewell pause)")
+    parser.add_argument("--shipped", default="build/pellumar", help="calculator with the pause, for the run answered with 3")
+    parser.add_argument("--conversions", type=int, default=1_000_000)
+    parser.add_argument("--runs", type=int, default=5)
+    parser.add_argument("--long-line-mib", type=int, default=150)
+    arguments = parser.parse_args()
+
+    with tempfile.TemporaryDirectory(prefix="pellumar-bench-") as work:
+        entries = os.path.join(work, "entries.txt")
+        output = os.path.join(work, "output.txt")
+        copy = os.path.join(work, "copy.txt")
+        generate(entries, arguments.conversions)
+
+        cpu, wall, peak_many = median_of(arguments.runs, [arguments.program], entries, output)
+        floor_cpu, floor_wall, _ = median_of(arguments.runs, ["cat"], output, copy)
+        size = os.path.getsize(output)
+        print(f"{arguments.conversions} conversions, {os.path.getsize(entries) / 2**20:.1f} MiB in, "
+              f"{size / 2**20:.1f} MiB out, median of {arguments.runs} runs")
+        print(f"  calculator: cpu {cpu:.3f} s  wall {wall:.3f} s  "
+              f"{arguments.conversions / max(cpu, 1e-9):,.0f} conversions per cpu second")
+        print(f"  floor (cat of the output): cpu {floor_cpu:.3f} s  wall {floor_wall:.3f} s")
+        print(f"  cpu ratio to the floor: {cpu / max(floor_cpu, 1e-9):.2f}")
+
+        one = os.path.join(work, "one.txt")
+        generate(one, 1)
+        _, _, peak_one = median_of(arguments.runs, [arguments.program], one, output)
+        long_line = os.path.join(work, "long_line.txt")
+        generate_long_line(long_line, arguments.long_line_mib)
+        _, _, peak_long = median_of(1, [arguments.program], long_line, output)
+        print(f"  peak memory: 1 conversion {peak_one} KiB  {arguments.conversions} conversions {peak_many} KiB  "
+              f"{arguments.long_line_mib} MiB line {peak_long} KiB  "
+              f"(largest {max(peak_one, peak_many, peak_long) / min(peak_one, peak_many, peak_long) - 1:+.1%})")
+
+        menu_exit = os.path.join(work, "three.txt")
+        with open(menu_exit, "w") as out:
+            out.write("3\n")
+        exit_cpu, exit_wall, _ = median_of(min(arguments.runs, 3), [arguments.shipped], menu_exit, output)
+        print(f"  run answered with 3: cpu {exit_cpu * 1000:.1f} ms  wall {exit_wall:.3f} s")
+
+
+if __name__ == "__main__":
+    main()
