@@ -41,7 +41,7 @@ def generate_long_line(path, mebibytes):
 
 
 def measure(command, input_path, output_path):
-    """Runs command once; returns (cpu seconds, wall seconds, peak resident KiB).
+    """Runs command once; returns (cpu seconds, wall seconds, peak resident KiB, system seconds).
 
     The command runs under GNU time, whose report of peak memory covers the command
     alone: a child forked straight from this interpreter would count the
@@ -57,7 +57,7 @@ def measure(command, input_path, output_path):
         if os.waitstatus_to_exitcode(status) != 0:
             sys.exit(f"{command[0]} failed with status {os.waitstatus_to_exitcode(status)}")
         peak = int(report.read().split()[-1])
-    return usage.ru_utime + usage.ru_stime, wall, peak
+    return usage.ru_utime + usage.ru_stime, wall, peak, usage.ru_stime
 
 
 def median_of(runs, command, input_path, output_path):
@@ -81,22 +81,22 @@ def main():
         copy = os.path.join(work, "copy.txt")
         generate(entries, arguments.conversions)
 
-        cpu, wall, peak_many = median_of(arguments.runs, [arguments.program], entries, output)
-        floor_cpu, floor_wall, _ = median_of(arguments.runs, ["cat"], output, copy)
+        cpu, wall, peak_many, system = median_of(arguments.runs, [arguments.program], entries, output)
+        floor_cpu, floor_wall, _, floor_system = median_of(arguments.runs, ["cat"], output, copy)
         size = os.path.getsize(output)
         print(f"{arguments.conversions} conversions, {os.path.getsize(entries) / 2**20:.1f} MiB in, "
               f"{size / 2**20:.1f} MiB out, median of {arguments.runs} runs")
-        print(f"  calculator: cpu {cpu:.3f} s  wall {wall:.3f} s  "
+        print(f"  calculator: cpu {cpu:.3f} s (sys {system:.3f} s)  wall {wall:.3f} s  "
               f"{arguments.conversions / max(cpu, 1e-9):,.0f} conversions per cpu second")
-        print(f"  floor (cat of the output): cpu {floor_cpu:.3f} s  wall {floor_wall:.3f} s")
+        print(f"  floor (cat of the output): cpu {floor_cpu:.3f} s (sys {floor_system:.3f} s)  wall {floor_wall:.3f} s")
         print(f"  cpu ratio to the floor: {cpu / max(floor_cpu, 1e-9):.2f}")
 
         one = os.path.join(work, "one.txt")
         generate(one, 1)
-        _, _, peak_one = median_of(arguments.runs, [arguments.program], one, output)
+        _, _, peak_one, _ = median_of(arguments.runs, [arguments.program], one, output)
         long_line = os.path.join(work, "long_line.txt")
         generate_long_line(long_line, arguments.long_line_mib)
-        _, _, peak_long = median_of(1, [arguments.program], long_line, output)
+        _, _, peak_long, _ = median_of(1, [arguments.program], long_line, output)
         print(f"  peak memory: 1 conversion {peak_one} KiB  {arguments.conversions} conversions {peak_many} KiB  "
               f"{arguments.long_line_mib} MiB line {peak_long} KiB  "
               f"(largest {max(peak_one, peak_many, peak_long) / min(peak_one, peak_many, peak_long) - 1:+.1%})")
@@ -104,7 +104,7 @@ def main():
         menu_exit = os.path.join(work, "three.txt")
         with open(menu_exit, "w") as out:
             out.write("3\n")
-        exit_cpu, exit_wall, _ = median_of(min(arguments.runs, 3), [arguments.shipped], menu_exit, output)
+        exit_cpu, exit_wall, _, _ = median_of(min(arguments.runs, 3), [arguments.shipped], menu_exit, output)
         print(f"  run answered with 3: cpu {exit_cpu * 1000:.1f} ms  wall {exit_wall:.3f} s")
 
 

@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Installs a build into a temporary prefix and runs it, builds its Debian package,
+# unpacks that into a temporary root and runs it, and lints the manual and the package.
+# Usage: tests/check_install_and_package.sh BUILD_DIR
+set -euo pipefail
+build=$(cd "${1:?usage: $0 BUILD_DIR}" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# Runs an installed calculator on a short session and checks both result lines.
+check_program() {
+  local output
+  output=$(printf '1 12 30 30\n2 1.05\n3\n' | "$1")
+  for line in "12d 30m 30s = 12.5083 degrees." "1.05 degrees = 1d 2m 59s." "Good bye!"; do
+    grep -qF "$line" <<<"$output" || { echo "$1 did not write: $line"; exit 1; }
+  done
+}
+
+# Renders a manual page and fails on any warning.
+lint_manual() {
+  local warnings
+  warnings=$( { zcat -f "$1" | groff -man -ww -z; MANWIDTH=80 man --warnings -l "$1" >/dev/null; } 2>&1 )
+  [ -z "$warnings" ] || { echo "$1 renders with warnings:"; echo "$warnings"; exit 1; }
+}
+
+echo "== install into a temporary prefix"
+cmake --install "$build" --prefix "$work/prefix"
+for file in bin/pellumar share/man/man1/pellumar.1 share/doc/pellumar/README.md; do
+  [ -f "$work/prefix/$file" ] || { echo "missing from the install: $file"; exit 1; }
+done
+check_program "$work/prefix/bin/pellumar"
+lint_manual "$work/prefix/share/man/man1/pellumar.1"
+
+echo "== Debian package"
+rm -f "$build"/pellumar_*.deb
+(cd "$build" && cpack -G DEB)
+deb=$(ls "$build"/pellumar_*.deb)
+dpkg-deb --field "$deb"
+dpkg-deb --contents "$deb"
+dpkg-deb -x "$deb" "$work/root"
+check_program "$work/root/usr/bin/pellumar"
+lint_manual "$work/root/usr/share/man/man1/pellumar.1.gz"
+lintian --fail-on error,warning "$deb"
+echo "install and package: passed"
