@@ -8,9 +8,9 @@
 // the next read, so several entries on one line feed successive prompts.
 //   whole number: [+-]? digits, within -32768..32767
 //   decimal:      [+-]? (digits [. digits?] | . digits) ([eE] [+-]? digits)?
-//                 rounded to the nearest float, which must be finite; "nan", "inf"
-//                 and hexadecimal are not numbers
-// Text that starts like a number but does not form one ("-", "2e", "1e99") is not a
+//                 rounded to the nearest float; text beyond the range of floats
+//                 ("1e39", "1e-50"), "nan", "inf" and hexadecimal are not numbers
+// Text that starts like a number but does not form one ("-", "2e") is not a
 // number, nor is any entry longer than longest_entry characters. When an entry is
 // not a number, the rest of its line is dropped, so the next read starts afresh.
 //
