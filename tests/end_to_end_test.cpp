@@ -283,42 +283,68 @@ TEST(Blocks, LongOutputIsWrittenWhole)
     EXPECT_EQ(result.output, expected + menu + farewell);
 }
 
-// The peak resident memory of the shipped program, read while it pauses after its farewell.
-long peak_resident_kib(const std::string& input, std::string& output)
+// Figures of the shipped program, read from /proc while it pauses after its farewell.
+struct ProcessFigures {
+    std::string output;
+    long peak_resident_kib = -1;
+    long write_calls = -1;
+};
+
+long proc_field(pid_t process, const char* file, std::string_view field)
+{
+    std::ifstream text("/proc/" + std::to_string(process) + "/" + file);
+    for (std::string line; std::getline(text, line);) {
+        if (line.starts_with(field)) {
+            return std::stol(line.substr(field.size()));
+        }
+    }
+    return -1;
+}
+
+ProcessFigures figures_during_farewell(const std::string& input)
 {
     const TemporaryFile in(input);
     const TemporaryFile out;
     const pid_t child = spawn(PELLUMAR_SHIPPED, in.fd(), out.fd());
+    ProcessFigures figures;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!(output = out.content()).ends_with(farewell) && std::chrono::steady_clock::now() < deadline) {
+    while (!(figures.output = out.content()).ends_with(farewell) && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    std::ifstream status("/proc/" + std::to_string(child) + "/status");
-    long peak = -1;
-    for (std::string line; std::getline(status, line);) {
-        if (line.starts_with("VmHWM:")) {
-            peak = std::stol(line.substr(6));
-        }
-    }
+    figures.peak_resident_kib = proc_field(child, "status", "VmHWM:");
+    figures.write_calls = proc_field(child, "io", "syscw:");
     EXPECT_EQ(exit_status(child), 0);
-    return peak;
+    return figures;
 }
 
 TEST(Memory, HugeTokenOrLineDoesNotGrowTheProcess)
 {
-    std::string output;
-    const long baseline = peak_resident_kib("2 0.5 3\n", output);
+    const long baseline = figures_during_farewell("2 0.5 3\n").peak_resident_kib;
+    EXPECT_GT(baseline, 0);
     const std::string expected = banner + menu + decimal_prompt + thirty_rule + decimal_result("0.5", "0d 30m 0s") + menu + farewell;
     const std::string huge_cases[] = {
         "2 " + std::string(64 * 1024 * 1024, '9') + " 1\n0.5 3\n",
         "2 x" + std::string(64 * 1024 * 1024, ' ') + "\n0.5 3\n",
     };
     for (const std::string& input : huge_cases) {
-        const long peak = peak_resident_kib(input, output);
-        EXPECT_EQ(output, expected);
-        EXPECT_GT(baseline, 0);
-        EXPECT_LT(peak, baseline + 1024) << "baseline " << baseline << " KiB";
+        const ProcessFigures figures = figures_during_farewell(input);
+        EXPECT_EQ(figures.output, expected);
+        EXPECT_LT(figures.peak_resident_kib, baseline + 1024) << "baseline " << baseline << " KiB";
     }
+}
+
+TEST(Console, AFileOfEntriesIsAnsweredInLargeWritesNotOnePerPrompt)
+{
+    std::string input;
+    for (int conversion = 0; conversion < 5000; ++conversion) {
+        input += "1 12 30 30\n2 1.05\n";
+    }
+    const ProcessFigures figures = figures_during_farewell(input + "3\n");
+    ASSERT_TRUE(figures.output.ends_with(farewell));
+    // Each write fills the output buffer, but for those forced by a refill of the input.
+    const long buffers_of_output = static_cast<long>(figures.output.size() / (64 * 1024)) + 1;
+    const long refills_of_input = static_cast<long>(input.size() / (64 * 1024)) + 2;
+    EXPECT_LE(figures.write_calls, buffers_of_output + refills_of_input) << figures.output.size() << " bytes";
 }
 
 TEST(WriteErrors, FullDeviceEndsWithStatusOneAndAMessage)
