@@ -142,11 +142,9 @@ struct NumberScan {
     char previous = '\0';
     std::size_t length = 0;
 
-    bool takes(char byte) const
+    // Whether a sign, point or exponent mark continues the number here.
+    bool takes_mark(char byte) const
     {
-        if (is_digit(byte)) {
-            return true;
-        }
         if (byte == '+' || byte == '-') {
             return length == 0 || (in_exponent && (previous == 'e' || previous == 'E'));
         }
@@ -159,23 +157,20 @@ struct NumberScan {
         return (byte == 'e' || byte == 'E') && mantissa_has_digit;
     }
 
+    void take_mark(char byte)
+    {
+        in_fraction = in_fraction || byte == '.';
+        in_exponent = in_exponent || byte == 'e' || byte == 'E';
+        previous = byte;
+        ++length;
+    }
+
     // A run of digits, the bulk of any entry, in one step.
     void take_digits(std::size_t count)
     {
         (in_exponent ? exponent_has_digit : mantissa_has_digit) = true;
         previous = '0';
         length += count;
-    }
-
-    void take(char byte)
-    {
-        if (is_digit(byte)) {
-            (in_exponent ? exponent_has_digit : mantissa_has_digit) = true;
-        }
-        in_fraction = in_fraction || byte == '.';
-        in_exponent = in_exponent || byte == 'e' || byte == 'E';
-        previous = byte;
-        ++length;
     }
 
     bool formed_number() const
@@ -198,8 +193,8 @@ bool scan_within_block(NumberScan& scan)
             }
             scan.take_digits(run - input.next);
             input.next = run;
-        } else if (scan.takes(byte)) {
-            scan.take(byte);
+        } else if (scan.takes_mark(byte)) {
+            scan.take_mark(byte);
             ++input.next;
         } else {
             return true;
@@ -208,8 +203,9 @@ bool scan_within_block(NumberScan& scan)
     return input.next < input.end;
 }
 
-// The text of the number that starts at the next byte, in the block where it lies
-// there whole, otherwise gathered into spill; empty when it forms no number.
+// The text of the number that starts at the next byte: a view into the block when
+// the number ends within it, otherwise gathered into spill across refills; empty when
+// the text forms no number.
 std::string_view scan_number(std::array<char, longest_entry>& spill, bool allows_fraction)
 {
     NumberScan scan{allows_fraction};
