@@ -175,6 +175,8 @@ const Session main_paths[] = {
          decimal_result("5", "5d 0m 0s") + menu + decimal_prompt + decimal_result("0.25", "0d 15m 0s") + menu +
          decimal_prompt + decimal_result("1e-05", "0d 0m 0s") + menu + decimal_prompt +
          decimal_result("10", "10d 0m 0s") + menu + farewell},
+    {"EntryJustBelowThirtyShowsAsThirtyWithSixDigits", "2 29.999999 3",
+     menu + decimal_prompt + decimal_result("30", "29d 59m 59s") + menu + farewell},
     {"NegativeZeroIsZero", "2 -0 2 -0.0e5 3",
      menu + decimal_prompt + decimal_result("0", "0d 0m 0s") + menu + decimal_prompt +
          decimal_result("0", "0d 0m 0s") + menu + farewell},
