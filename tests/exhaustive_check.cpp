@@ -50,9 +50,13 @@ std::string shown(float number)
     return std::string(text, display(text, number));
 }
 
-bool displays_as_printf(float number)
+void check_display(float number)
 {
-    return shown(number) == printf_general(static_cast<double>(number));
+    const std::string expected = printf_general(static_cast<double>(number));
+    if (shown(number) != expected) {
+        report("display of %a: \"%s\", printf \"%s\"\n", static_cast<double>(number), shown(number).c_str(),
+               expected.c_str());
+    }
 }
 
 void check_decimal_to_dms(std::uint64_t index)
@@ -69,10 +73,7 @@ void check_decimal_to_dms(std::uint64_t index)
                expected.minutes, expected.seconds);
     }
     // The parts are whole numbers below 60, whose display is checked once in main.
-    if (!displays_as_printf(input)) {
-        report("display of %a: \"%s\", printf \"%s\"\n", static_cast<double>(input), shown(input).c_str(),
-               printf_general(static_cast<double>(input)).c_str());
-    }
+    check_display(input);
 }
 
 void check_dms_to_decimal(std::uint64_t index)
@@ -86,10 +87,7 @@ void check_dms_to_decimal(std::uint64_t index)
         report("DMS to decimal of %dd %dm %ds: computed %a, exact %a\n", indegrees, inminutes, inseconds,
                static_cast<double>(output), static_cast<double>(expected));
     }
-    if (!displays_as_printf(output)) {
-        report("display of %a: \"%s\", printf \"%s\"\n", static_cast<double>(output), shown(output).c_str(),
-               printf_general(static_cast<double>(output)).c_str());
-    }
+    check_display(output);
 }
 
 // Runs check on every stride-th index below end, on all cores.
@@ -122,9 +120,7 @@ int main(int argc, char** argv)
         return 2;
     }
     for (int part = 0; part < 60; ++part) {
-        if (!displays_as_printf(static_cast<float>(part))) {
-            report("display of the part %d differs from printf\n", part);
-        }
+        check_display(static_cast<float>(part));
     }
     const std::uint64_t floats_below_thirty = std::bit_cast<std::uint32_t>(30.0F);
     const std::uint64_t dms_entries = std::uint64_t{32768} * 60 * 60;
