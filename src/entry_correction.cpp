@@ -15,7 +15,7 @@ std::optional<Number> ask_until_acceptable(std::string_view rule, console::Entry
         if (entry.found == console::Found::end_of_input) {
             return std::nullopt;
         }
-        if (entry.found == console::Found::number && is_acceptable(entry.number)) {
+        if (is_accepted(entry, is_acceptable)) {
             return entry.number;
         }
     }

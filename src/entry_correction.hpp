@@ -17,6 +17,12 @@ std::optional<std::int16_t> correct_degree_entry();
 std::optional<std::int16_t> correct_minute_or_second_entry();
 std::optional<float> correct_input();
 
+template <typename Number>
+bool is_accepted(const console::Entry<Number>& entry, bool (*is_acceptable)(Number))
+{
+    return entry.found == console::Found::number && is_acceptable(entry.number);
+}
+
 // The value a conversion goes on with: its first entry when that is acceptable, else
 // whatever the correction routine obtains.
 template <typename Number>
@@ -26,8 +32,5 @@ std::optional<Number> accept_or_correct(const console::Entry<Number>& entry, boo
     if (entry.found == console::Found::end_of_input) {
         return std::nullopt;
     }
-    if (entry.found == console::Found::number && is_acceptable(entry.number)) {
-        return entry.number;
-    }
-    return correct();
+    return is_accepted(entry, is_acceptable) ? std::optional<Number>(entry.number) : correct();
 }
