@@ -1,7 +1,84 @@
 #include "number_display.hpp"
 
+#include <array>
+#include <bit>
 #include <charconv>
-#include <cmath>
+
+namespace {
+
+constexpr int significant_digits = 6;
+constexpr std::uint64_t smallest_six_digits = 100'000;
+constexpr std::uint64_t beyond_six_digits = 1'000'000;
+
+// Where six-digit rounding is done here in integers; every number the calculator
+// shows, an angle below 32768 degrees, lies within it. Outside it the general
+// conversion of the standard library does the work, more slowly.
+constexpr float smallest_positional = 1e-5F;
+constexpr float beyond_positional = 1e5F;
+
+constexpr std::array<std::uint64_t, 12> powers_of_ten = {
+    1, 10, 100, 1'000, 10'000, 100'000, 1'000'000, 10'000'000, 100'000'000, 1'000'000'000, 10'000'000'000,
+    100'000'000'000};
+
+// number = significand * 2^binary_exponent, exactly.
+struct ExactFloat {
+    std::uint64_t significand;
+    int binary_exponent;
+};
+
+// number is positive, finite and normal.
+ExactFloat exact(float number)
+{
+    const auto bits = std::bit_cast<std::uint32_t>(number);
+    return {(bits & 0x7F'FFFFU) | 0x80'0000U, static_cast<int>(bits >> 23) - 150};
+}
+
+// floor(log10(2^power)) for |power| < 1000.
+int floor_log10_of_power_of_two(int power)
+{
+    return (power * 78913) >> 18;
+}
+
+// number * 10^scale rounded to a whole number, ties to even, as printf rounds the
+// exact binary value. Within the positional range the product fits in 64 bits and
+// the shift lies within 1..63.
+std::uint64_t rounded_scaled(ExactFloat number, int scale)
+{
+    const std::uint64_t product = number.significand * powers_of_ten[static_cast<std::size_t>(scale)];
+    const int shift = -number.binary_exponent;
+    const std::uint64_t whole = product >> shift;
+    const std::uint64_t rest = product & ((std::uint64_t{1} << shift) - 1);
+    const std::uint64_t half = std::uint64_t{1} << (shift - 1);
+    return whole + ((rest > half || (rest == half && (whole & 1U) == 1U)) ? 1U : 0U);
+}
+
+// digits has exactly six; the point goes after the first decimal_exponent + 1 of
+// them, with zeros in front when that is not positive, and trailing zeros of the
+// fraction are dropped, with the point when nothing follows it.
+char* positional(char* first, std::uint64_t digits, int decimal_exponent)
+{
+    std::array<char, significant_digits> text{};
+    std::to_chars(text.data(), text.data() + text.size(), digits);
+    const std::size_t whole_length = decimal_exponent >= 0 ? static_cast<std::size_t>(decimal_exponent) + 1 : 0;
+    std::size_t fraction_end = text.size();
+    while (fraction_end > whole_length && text[fraction_end - 1] == '0') {
+        --fraction_end;
+    }
+    if (whole_length == 0) {
+        *first++ = '0';
+    }
+    first = std::copy(text.data(), text.data() + whole_length, first);
+    if (fraction_end > whole_length) {
+        *first++ = '.';
+        for (int zero = decimal_exponent + 1; zero < 0; ++zero) {
+            *first++ = '0';
+        }
+        first = std::copy(text.data() + whole_length, text.data() + fraction_end, first);
+    }
+    return first;
+}
+
+}  // namespace
 
 char* display(char* first, std::int16_t number)
 {
@@ -10,18 +87,26 @@ char* display(char* first, std::int16_t number)
 
 char* display(char* first, float number)
 {
-    // A whole number below 10^6 has at most six digits, which the general conversion
-    // writes in full and without a point; the plain digits come far cheaper, and most
-    // numbers shown, the parts of an angle, are such.
-    if (number >= 0.0F && number < 1e6F && !std::signbit(number)) {
-        const auto whole = static_cast<std::int32_t>(number);
-        if (static_cast<float>(whole) == number) {
-            return std::to_chars(first, first + longest_display, whole).ptr;
+    if (number >= smallest_positional && number < beyond_positional) {
+        const ExactFloat value = exact(number);
+        // The estimate is the decimal exponent of the float's leading binary digit:
+        // the true one or one below it.
+        int decimal_exponent = floor_log10_of_power_of_two(value.binary_exponent + 23);
+        std::uint64_t digits = rounded_scaled(value, significant_digits - 1 - decimal_exponent);
+        if (digits >= beyond_six_digits) {
+            ++decimal_exponent;
+            digits = rounded_scaled(value, significant_digits - 1 - decimal_exponent);
+        }
+        if (digits == beyond_six_digits) {
+            ++decimal_exponent;
+            digits = smallest_six_digits;
+        }
+        if (decimal_exponent >= -4) {
+            return positional(first, digits, decimal_exponent);
         }
     }
     // to_chars with a precision is defined to give what printf gives for the same
     // conversion, without printf's locale and stream state.
-    constexpr int significant_digits = 6;
     return std::to_chars(first, first + longest_display, static_cast<double>(number), std::chars_format::general,
                          significant_digits)
         .ptr;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <limits>
@@ -48,6 +49,19 @@ TEST(NumberDisplay, FloatsMatchPrintfGeneralAcrossAllMagnitudes)
     for (std::uint64_t bits = 0; bits <= 0xFFFFFFFFU; bits += 4093) {
         const float number = std::bit_cast<float>(static_cast<std::uint32_t>(bits));
         if (number == number) {  // NaN has no fixed printf text
+            ASSERT_EQ(shown(number), printf_general(number)) << std::hexfloat << number;
+        }
+    }
+}
+
+// Where six-digit rounding changes the decimal exponent or the notation: every float
+// within 2^16 steps of each power of ten from 1e-6 to 1e6.
+TEST(NumberDisplay, FloatsMatchPrintfGeneralAroundEveryPowerOfTen)
+{
+    for (int exponent = -6; exponent <= 6; ++exponent) {
+        const auto centre = std::bit_cast<std::uint32_t>(std::pow(10.0F, static_cast<float>(exponent)));
+        for (std::uint32_t bits = centre - 0x10000; bits <= centre + 0x10000; ++bits) {
+            const float number = std::bit_cast<float>(bits);
             ASSERT_EQ(shown(number), printf_general(number)) << std::hexfloat << number;
         }
     }
