@@ -77,22 +77,31 @@ void flush()
     detail::free_output = empty_output_space();
 }
 
-// Reads the next block, writing pending output first so that the prompt is visible
-// while the program waits. False at the end of input; a read error counts as the end,
-// since nothing more can be had from standard input either way.
-bool refill()
+// Reads more input after the unread bytes from keep_from on, which move to the front
+// of the block, writing pending output first so that the prompt is visible while the
+// program waits. False at the end of input; a read error counts as the end, since
+// nothing more can be had from standard input either way.
+bool read_more(std::size_t keep_from)
 {
+    const std::size_t kept = input.end - keep_from;
+    std::memmove(input.bytes.data(), input.bytes.data() + keep_from, kept);
+    input.next -= keep_from;
+    input.end = kept;
     while (!input.ended) {
         flush();
-        const ssize_t count = ::read(input.fd, input.bytes.data(), input.bytes.size());
+        const ssize_t count = ::read(input.fd, input.bytes.data() + kept, input.bytes.size() - kept);
         if (count > 0) {
-            input.next = 0;
-            input.end = static_cast<std::size_t>(count);
+            input.end += static_cast<std::size_t>(count);
             return true;
         }
         input.ended = count == 0 || errno != EINTR;
     }
     return false;
+}
+
+bool refill()
+{
+    return read_more(input.end);
 }
 
 bool is_white_space(char byte)
@@ -132,100 +141,53 @@ void drop_rest_of_line()
     } while (refill());
 }
 
-// Where a greedy scan stands within the text of a number.
-struct NumberScan {
-    bool allows_fraction;
-    bool in_fraction = false;
-    bool in_exponent = false;
-    bool mantissa_has_digit = false;
-    bool exponent_has_digit = false;
-    char previous = '\0';
-    std::size_t length = 0;
-
-    // Whether a sign, point or exponent mark continues the number here.
-    bool takes_mark(char byte) const
-    {
-        if (byte == '+' || byte == '-') {
-            return length == 0 || (in_exponent && (previous == 'e' || previous == 'E'));
-        }
-        if (!allows_fraction || in_exponent) {
-            return false;
-        }
-        if (byte == '.') {
-            return !in_fraction;
-        }
-        return (byte == 'e' || byte == 'E') && mantissa_has_digit;
-    }
-
-    void take_mark(char byte)
-    {
-        in_fraction = in_fraction || byte == '.';
-        in_exponent = in_exponent || byte == 'e' || byte == 'E';
-        previous = byte;
-        ++length;
-    }
-
-    // A run of digits, the bulk of any entry, in one step.
-    void take_digits(std::size_t count)
-    {
-        (in_exponent ? exponent_has_digit : mantissa_has_digit) = true;
-        previous = '0';
-        length += count;
-    }
-
-    bool formed_number() const
-    {
-        return mantissa_has_digit && (!in_exponent || exponent_has_digit) && length <= longest_entry;
-    }
-};
-
-// Takes the characters of the block that continue the number; true when the number
-// ended inside the block rather than at its end.
-bool scan_within_block(NumberScan& scan)
+// How many characters at the front of text can continue a number, taken greedily;
+// whether they form one is for the conversion to say.
+std::size_t greedy_number_length(std::string_view text, bool allows_fraction)
 {
-    while (input.next < input.end && scan.length <= longest_entry) {
-        const char byte = input.bytes[input.next];
-        if (is_digit(byte)) {
-            const std::size_t run_end = std::min(input.end, input.next + (longest_entry + 1 - scan.length));
-            std::size_t run = input.next + 1;
-            while (run < run_end && is_digit(input.bytes[run])) {
-                ++run;
-            }
-            scan.take_digits(run - input.next);
-            input.next = run;
-        } else if (scan.takes_mark(byte)) {
-            scan.take_mark(byte);
-            ++input.next;
-        } else {
+    std::size_t length = 0;
+    const auto take_if = [&](auto belongs) {
+        if (length < text.size() && belongs(text[length])) {
+            ++length;
             return true;
         }
+        return false;
+    };
+    const auto is_sign = [](char byte) { return byte == '+' || byte == '-'; };
+    const auto take_digits = [&] {
+        const std::size_t first = length;
+        while (take_if(is_digit)) {
+        }
+        return length > first;
+    };
+    take_if(is_sign);
+    bool mantissa_has_digit = take_digits();
+    if (allows_fraction) {
+        if (take_if([](char byte) { return byte == '.'; })) {
+            mantissa_has_digit = take_digits() || mantissa_has_digit;
+        }
+        if (mantissa_has_digit && take_if([](char byte) { return byte == 'e' || byte == 'E'; })) {
+            take_if(is_sign);
+            take_digits();
+        }
     }
-    return input.next < input.end;
+    return length;
 }
 
-// The text of the number that starts at the next byte: a view into the block when
-// the number ends within it, otherwise gathered into spill across refills; empty when
-// the text forms no number.
-std::string_view scan_number(std::array<char, longest_entry>& spill, bool allows_fraction)
+// The text of the number that starts at the next byte, as a view into the block,
+// which is refilled while the text runs on to its end; empty when it is longer than
+// any entry may be.
+std::string_view take_number_text(bool allows_fraction)
 {
-    NumberScan scan{allows_fraction};
-    std::size_t start = input.next;
-    if (scan_within_block(scan)) {
-        return scan.formed_number() ? std::string_view(input.bytes.data() + start, scan.length) : std::string_view();
-    }
-    std::size_t gathered = 0;
-    bool ended_inside = false;
-    for (;;) {
-        const std::size_t count = std::min(input.next - start, spill.size() - gathered);
-        std::memcpy(spill.data() + gathered, input.bytes.data() + start, count);
-        gathered += count;
-        if (ended_inside || !refill()) {
-            break;
+    for (bool more = true;; more = read_more(input.next)) {
+        const std::string_view available =
+            std::string_view(input.bytes.data() + input.next, input.end - input.next).substr(0, longest_entry + 1);
+        const std::size_t length = greedy_number_length(available, allows_fraction);
+        if (length < available.size() || length > longest_entry || !more) {
+            input.next += length;
+            return length > longest_entry ? std::string_view() : available.substr(0, length);
         }
-        start = 0;
-        ended_inside = scan_within_block(scan);
     }
-    return scan.formed_number() ? std::string_view(spill.data(), scan.length) : std::string_view();
 }
 
 template <typename Number, typename... Format>
@@ -234,8 +196,7 @@ Entry<Number> read_number(bool allows_fraction, Format... format)
     if (!skip_white_space()) {
         return {Found::end_of_input, {}};
     }
-    std::array<char, longest_entry> spill;  // only the gathered length is ever read
-    std::string_view text = scan_number(spill, allows_fraction);
+    std::string_view text = take_number_text(allows_fraction);
     if (!text.empty() && text.front() == '+') {
         text.remove_prefix(1);  // from_chars refuses a plus sign
     }

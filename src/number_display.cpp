@@ -1,5 +1,6 @@
 #include "number_display.hpp"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <charconv>
@@ -58,7 +59,7 @@ std::uint64_t rounded_scaled(ExactFloat number, int scale)
 char* positional(char* first, std::uint64_t digits, int decimal_exponent)
 {
     std::array<char, significant_digits> text{};
-    std::to_chars(text.data(), text.data() + text.size(), digits);
+    std::to_chars(text.data(), text.data() + text.size(), static_cast<std::uint32_t>(digits));
     const std::size_t whole_length = decimal_exponent >= 0 ? static_cast<std::size_t>(decimal_exponent) + 1 : 0;
     std::size_t fraction_end = text.size();
     while (fraction_end > whole_length && text[fraction_end - 1] == '0') {
@@ -88,6 +89,12 @@ char* display(char* first, std::int16_t number)
 char* display(char* first, float number)
 {
     if (number >= smallest_positional && number < beyond_positional) {
+        // Most numbers shown, the parts of an angle, are whole, and their plain
+        // digits are their display.
+        const auto whole = static_cast<std::int32_t>(number);
+        if (static_cast<float>(whole) == number) {
+            return std::to_chars(first, first + longest_display, whole).ptr;
+        }
         const ExactFloat value = exact(number);
         // The estimate is the decimal exponent of the float's leading binary digit:
         // the true one or one below it.

@@ -110,4 +110,13 @@ TEST_F(ConsoleInput, EntriesUpToTheLengthLimitAreRead)
     EXPECT_EQ(console::read_whole_number().number, 5);
 }
 
+TEST_F(ConsoleInput, ASignCountsTowardsTheLengthLimit)
+{
+    const std::string digits(console::longest_entry - 2, '0');
+    feed("-" + digits + "9 +" + digits + "09\n5");
+    EXPECT_EQ(console::read_whole_number().number, -9);
+    EXPECT_EQ(console::read_whole_number().found, Found::other_text);
+    EXPECT_EQ(console::read_whole_number().number, 5);
+}
+
 }  // namespace
