@@ -53,30 +53,30 @@ std::uint64_t rounded_scaled(ExactFloat number, int scale)
     return whole + ((rest > half || (rest == half && (whole & 1U) == 1U)) ? 1U : 0U);
 }
 
-// digits has exactly six; the point goes after the first decimal_exponent + 1 of
-// them, with zeros in front when that is not positive, and trailing zeros of the
-// fraction are dropped, with the point when nothing follows it.
-char* positional(char* first, std::uint64_t digits, int decimal_exponent)
+// last ends a display with a point.
+char* without_trailing_zeros(char* last)
 {
-    std::array<char, significant_digits> text{};
-    std::to_chars(text.data(), text.data() + text.size(), static_cast<std::uint32_t>(digits));
-    const std::size_t whole_length = decimal_exponent >= 0 ? static_cast<std::size_t>(decimal_exponent) + 1 : 0;
-    std::size_t fraction_end = text.size();
-    while (fraction_end > whole_length && text[fraction_end - 1] == '0') {
-        --fraction_end;
+    while (*(last - 1) == '0') {
+        --last;
     }
-    if (whole_length == 0) {
+    return *(last - 1) == '.' ? last - 1 : last;
+}
+
+// digits has exactly six; the point goes after the first decimal_exponent + 1 of
+// them, with zeros in front when that is not positive.
+char* positional(char* first, std::uint32_t digits, int decimal_exponent)
+{
+    if (decimal_exponent < 0) {
         *first++ = '0';
-    }
-    first = std::copy(text.data(), text.data() + whole_length, first);
-    if (fraction_end > whole_length) {
         *first++ = '.';
-        for (int zero = decimal_exponent + 1; zero < 0; ++zero) {
-            *first++ = '0';
-        }
-        first = std::copy(text.data() + whole_length, text.data() + fraction_end, first);
+        first = std::fill_n(first, -decimal_exponent - 1, '0');
+        return without_trailing_zeros(std::to_chars(first, first + significant_digits, digits).ptr);
     }
-    return first;
+    char* const point = first + decimal_exponent + 1;
+    char* const last = std::to_chars(first, first + significant_digits, digits).ptr;
+    std::copy_backward(point, last, last + 1);
+    *point = '.';
+    return without_trailing_zeros(last + 1);
 }
 
 }  // namespace
@@ -109,7 +109,7 @@ char* display(char* first, float number)
             digits = smallest_six_digits;
         }
         if (decimal_exponent >= -4) {
-            return positional(first, digits, decimal_exponent);
+            return positional(first, static_cast<std::uint32_t>(digits), decimal_exponent);
         }
     }
     // to_chars with a precision is defined to give what printf gives for the same
