@@ -20,10 +20,14 @@ import time
 
 
 def generate(path, conversions, seed=1200):
+    """The first conversion is a decimal one, so that a file of one conversion reaches
+    every library routine a longer file does: a lone DMS conversion parses no decimal
+    and maps fewer pages of the C++ library, a difference in code, not in memory
+    held for the input."""
     rng = random.Random(seed)
     with open(path, "w") as out:
         for index in range(conversions):
-            if index % 2 == 0:
+            if index % 2 == 1:
                 out.write(f"1 {rng.randrange(360)} {rng.randrange(60)} {rng.randrange(60)}\n")
             else:
                 digits = rng.randrange(1, 7)
@@ -65,6 +69,24 @@ def median_of(runs, command, input_path, output_path):
     return tuple(statistics.median(column) for column in zip(*results))
 
 
+def median_cpu_of_cat_reading_a_pipe(runs, input_path, output_path):
+    """CPU of `cat` made to read and write every byte itself: given a regular file,
+    GNU cat hands the copy to the kernel (copy_file_range), which writes the output
+    without ever holding it in the process. Only the reading cat is timed."""
+    results = []
+    for _ in range(runs):
+        with open(input_path, "rb") as source, open(output_path, "wb") as stdout:
+            feeder = subprocess.Popen(["cat"], stdin=source, stdout=subprocess.PIPE)
+            reader = subprocess.Popen(["cat"], stdin=feeder.stdout, stdout=stdout)
+            feeder.stdout.close()
+            _, status, usage = os.wait4(reader.pid, 0)
+            feeder.wait()
+            if os.waitstatus_to_exitcode(status) != 0 or feeder.returncode != 0:
+                sys.exit("cat failed")
+            results.append(usage.ru_utime + usage.ru_stime)
+    return statistics.median(results)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--program", default="build/pellumar_without_pause",
@@ -90,6 +112,9 @@ def main():
               f"{arguments.conversions / max(cpu, 1e-9):,.0f} conversions per cpu second")
         print(f"  floor (cat of the output): cpu {floor_cpu:.3f} s (sys {floor_system:.3f} s)  wall {floor_wall:.3f} s")
         print(f"  cpu ratio to the floor: {cpu / max(floor_cpu, 1e-9):.2f}")
+        copy_cpu = median_cpu_of_cat_reading_a_pipe(arguments.runs, output, copy)
+        print(f"  for comparison, cat reading the output from a pipe: cpu {copy_cpu:.3f} s  "
+              f"ratio {cpu / max(copy_cpu, 1e-9):.2f}")
 
         one = os.path.join(work, "one.txt")
         generate(one, 1)

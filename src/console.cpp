@@ -18,12 +18,16 @@
 namespace console {
 namespace {
 
-// Large enough that a file of entries costs few system calls, small enough to be static.
-constexpr std::size_t block_size = 64 * 1024;
+// Large enough that a file of entries costs few system calls, small enough to be
+// static. A conversion writes more than ten times what it reads, so the output gets
+// the larger block; the input block also holds an entry cut at its end whole.
+constexpr std::size_t input_block_size = 16 * 1024;
+constexpr std::size_t output_block_size = 64 * 1024;
+static_assert(input_block_size > 2 * longest_entry);
 
 struct InputBlock {
     int fd = STDIN_FILENO;
-    std::array<char, block_size> bytes{};
+    std::array<char, input_block_size> bytes{};
     std::size_t next = 0;
     std::size_t end = 0;
     bool ended = false;
@@ -32,7 +36,7 @@ struct InputBlock {
 struct OutputBlock {
     int fd = STDOUT_FILENO;
     bool terminal = false;
-    std::array<char, block_size> bytes{};
+    std::array<char, output_block_size> bytes{};
 };
 
 InputBlock input;

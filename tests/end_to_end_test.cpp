@@ -253,7 +253,7 @@ INSTANTIATE_TEST_SUITE_P(EndOfInput, Sessions, testing::ValuesIn(end_of_input),
 
 TEST(Blocks, EntriesAcrossTheInputBlockBoundaryAreWhole)
 {
-    for (const std::size_t padding : {65535U, 65534U, 65533U, 131071U}) {
+    for (const std::size_t padding : {16383U, 16382U, 16381U, 65535U}) {
         const Outcome result = run(std::string(padding, ' ') + "2 12.5 3");
         EXPECT_EQ(result.output, banner + menu + decimal_prompt + decimal_result("12.5", "12d 30m 0s") + menu + farewell)
             << padding;
@@ -263,7 +263,7 @@ TEST(Blocks, EntriesAcrossTheInputBlockBoundaryAreWhole)
 TEST(Blocks, LongEntryAcrossTheInputBlockBoundaryIsGatheredWhole)
 {
     const std::string decimal = "0." + std::string(3000, '5');
-    for (const std::size_t padding : {64000U, 65534U}) {
+    for (const std::size_t padding : {15000U, 16382U, 64000U}) {
         std::string input = "2";
         input.append(padding, ' ');  // built in steps: g++ 12 warns falsely on "2" + std::string
         const Outcome result = run(input + decimal + " 3");
@@ -343,9 +343,10 @@ TEST(Console, AFileOfEntriesIsAnsweredInLargeWritesNotOnePerPrompt)
     }
     const ProcessFigures figures = figures_during_farewell(input + "3\n");
     ASSERT_TRUE(figures.output.ends_with(farewell));
-    // Each write fills the output buffer, but for those forced by a refill of the input.
+    // Each write fills the 64 KiB output buffer, but for those forced by a refill of
+    // the 16 KiB input buffer, which each fill at least half of it.
     const long buffers_of_output = static_cast<long>(figures.output.size() / (64 * 1024)) + 1;
-    const long refills_of_input = static_cast<long>(input.size() / (64 * 1024)) + 2;
+    const long refills_of_input = static_cast<long>(input.size() / (8 * 1024)) + 2;
     EXPECT_LE(figures.write_calls, buffers_of_output + refills_of_input) << figures.output.size() << " bytes";
 }
 
