@@ -4,9 +4,10 @@
 // A whole number is written in plain decimal, with a minus sign only when negative.
 // A float is widened exactly to double and written in general notation with six
 // significant digits, the text printf("%g") gives: its exact binary value rounded to
-// six significant digits, ties to even, scientific (one digit, point, digits, "e", exponent sign, at least two exponent
-// digits) when the rounded exponent is below -4 or at least 6, positional otherwise;
-// trailing zeros of the fraction are removed, and so is a point left bare.
+// six significant digits, ties to even; scientific (one digit, point, digits, "e",
+// exponent sign, at least two exponent digits) when the rounded exponent is below -4
+// or at least 6, positional otherwise; trailing zeros of the fraction are removed, and
+// so is a point left bare.
 //   12.50833 -> "12.5083"   12.0 -> "12"   0.00001 -> "1e-05"   359.9997 -> "360"
 
 #include <cstddef>
