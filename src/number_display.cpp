@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <charconv>
+#include <cmath>
 
 namespace {
 
@@ -12,8 +13,9 @@ constexpr std::uint64_t smallest_six_digits = 100'000;
 constexpr std::uint64_t beyond_six_digits = 1'000'000;
 
 // Where six-digit rounding is done here in integers; every number the calculator
-// shows, an angle below 32768 degrees, lies within it. Outside it the general
-// conversion of the standard library does the work, more slowly.
+// shows, an angle below 32768 degrees, lies within it but for zero, which is whole, and
+// decimal entries below 10^-5. Outside it the general conversion of the standard
+// library does the work, more slowly.
 constexpr float smallest_positional = 1e-5F;
 constexpr float beyond_positional = 1e5F;
 
@@ -53,6 +55,31 @@ std::uint64_t rounded_scaled(ExactFloat number, int scale)
     return whole + ((rest > half || (rest == half && (whole & 1U) == 1U)) ? 1U : 0U);
 }
 
+// A positive number rounded to six significant digits: digits * 10^(decimal_exponent - 5).
+struct SixDigits {
+    std::uint32_t digits;
+    int decimal_exponent;
+};
+
+// number lies within the positional range.
+SixDigits rounded_to_six_digits(float number)
+{
+    const ExactFloat value = exact(number);
+    // The estimate is the decimal exponent of the float's leading binary digit: the
+    // true one or one below it.
+    int decimal_exponent = floor_log10_of_power_of_two(value.binary_exponent + 23);
+    std::uint64_t digits = rounded_scaled(value, significant_digits - 1 - decimal_exponent);
+    if (digits >= beyond_six_digits) {
+        ++decimal_exponent;
+        digits = rounded_scaled(value, significant_digits - 1 - decimal_exponent);
+    }
+    if (digits == beyond_six_digits) {
+        ++decimal_exponent;
+        digits = smallest_six_digits;
+    }
+    return {static_cast<std::uint32_t>(digits), decimal_exponent};
+}
+
 // last ends a display with a point.
 char* without_trailing_zeros(char* last)
 {
@@ -62,18 +89,18 @@ char* without_trailing_zeros(char* last)
     return *(last - 1) == '.' ? last - 1 : last;
 }
 
-// digits has exactly six; the point goes after the first decimal_exponent + 1 of
-// them, with zeros in front when that is not positive.
-char* positional(char* first, std::uint32_t digits, int decimal_exponent)
+// The point goes after the first decimal_exponent + 1 digits, with zeros in front
+// when that is not positive.
+char* positional(char* first, SixDigits number)
 {
-    if (decimal_exponent < 0) {
+    if (number.decimal_exponent < 0) {
         *first++ = '0';
         *first++ = '.';
-        first = std::fill_n(first, -decimal_exponent - 1, '0');
-        return without_trailing_zeros(std::to_chars(first, first + significant_digits, digits).ptr);
+        first = std::fill_n(first, -number.decimal_exponent - 1, '0');
+        return without_trailing_zeros(std::to_chars(first, first + significant_digits, number.digits).ptr);
     }
-    char* const point = first + decimal_exponent + 1;
-    char* const last = std::to_chars(first, first + significant_digits, digits).ptr;
+    char* const point = first + number.decimal_exponent + 1;
+    char* const last = std::to_chars(first, first + significant_digits, number.digits).ptr;
     std::copy_backward(point, last, last + 1);
     *point = '.';
     return without_trailing_zeros(last + 1);
@@ -88,28 +115,18 @@ char* display(char* first, std::int16_t number)
 
 char* display(char* first, float number)
 {
-    if (number >= smallest_positional && number < beyond_positional) {
+    if (!std::signbit(number) && number < beyond_positional) {
         // Most numbers shown, the parts of an angle, are whole, and their plain
         // digits are their display.
         const auto whole = static_cast<std::int32_t>(number);
         if (static_cast<float>(whole) == number) {
             return std::to_chars(first, first + longest_display, whole).ptr;
         }
-        const ExactFloat value = exact(number);
-        // The estimate is the decimal exponent of the float's leading binary digit:
-        // the true one or one below it.
-        int decimal_exponent = floor_log10_of_power_of_two(value.binary_exponent + 23);
-        std::uint64_t digits = rounded_scaled(value, significant_digits - 1 - decimal_exponent);
-        if (digits >= beyond_six_digits) {
-            ++decimal_exponent;
-            digits = rounded_scaled(value, significant_digits - 1 - decimal_exponent);
-        }
-        if (digits == beyond_six_digits) {
-            ++decimal_exponent;
-            digits = smallest_six_digits;
-        }
-        if (decimal_exponent >= -4) {
-            return positional(first, static_cast<std::uint32_t>(digits), decimal_exponent);
+        if (number >= smallest_positional) {
+            const SixDigits rounded = rounded_to_six_digits(number);
+            if (rounded.decimal_exponent >= -4) {
+                return positional(first, rounded);
+            }
         }
     }
     // to_chars with a precision is defined to give what printf gives for the same
