@@ -21,8 +21,8 @@ namespace {
 // Large enough that a file of entries costs few system calls, small enough to be
 // static. A conversion writes more than ten times what it reads, so the output gets
 // the larger block; the input block also holds an entry cut at its end whole.
-constexpr std::size_t input_block_size = 16 * 1024;
-constexpr std::size_t output_block_size = 64 * 1024;
+constexpr std::size_t input_block_size = std::size_t{16} * 1024;
+constexpr std::size_t output_block_size = std::size_t{64} * 1024;
 static_assert(input_block_size > 2 * longest_entry);
 
 struct InputBlock {
