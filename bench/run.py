@@ -44,28 +44,23 @@ def generate_long_line(path, mebibytes):
         out.write("\n1.5\n3\n")
 
 
-def measure(command, input_path, output_path):
-    """Runs command once; returns (cpu seconds, wall seconds, peak resident KiB, system seconds).
-
-    The command runs under GNU time, whose report of peak memory covers the command
-    alone: a child forked straight from this interpreter would count the
-    interpreter's own pages. CPU time comes from wait4, which has microseconds.
-    """
-    with tempfile.NamedTemporaryFile("r") as report, open(input_path, "rb") as stdin, \
-            open(output_path, "wb") as stdout:
-        started = time.perf_counter()
-        process = subprocess.Popen(["/usr/bin/time", "-f", "%M", "-o", report.name, *command],
-                                   stdin=stdin, stdout=stdout)
-        _, status, usage = os.wait4(process.pid, 0)
-        wall = time.perf_counter() - started
-        if os.waitstatus_to_exitcode(status) != 0:
-            sys.exit(f"{command[0]} failed with status {os.waitstatus_to_exitcode(status)}")
-        peak = int(report.read().split()[-1])
-    return usage.ru_utime + usage.ru_stime, wall, peak, usage.ru_stime
+def timed(command, stdin, stdout):
+    """Runs command once as a direct child; returns (cpu seconds, wall seconds, system
+    seconds), from wait4, which has microseconds and counts the command alone."""
+    started = time.perf_counter()
+    process = subprocess.Popen(command, stdin=stdin, stdout=stdout)
+    _, status, usage = os.wait4(process.pid, 0)
+    wall = time.perf_counter() - started
+    if os.waitstatus_to_exitcode(status) != 0:
+        sys.exit(f"{command[0]} failed with status {os.waitstatus_to_exitcode(status)}")
+    return usage.ru_utime + usage.ru_stime, wall, usage.ru_stime
 
 
-def median_of(runs, command, input_path, output_path):
-    results = [measure(command, input_path, output_path) for _ in range(runs)]
+def median_timing(runs, command, input_path, output_path):
+    results = []
+    for _ in range(runs):
+        with open(input_path, "rb") as stdin, open(output_path, "wb") as stdout:
+            results.append(timed(command, stdin, stdout))
     return tuple(statistics.median(column) for column in zip(*results))
 
 
@@ -77,14 +72,24 @@ def median_cpu_of_cat_reading_a_pipe(runs, input_path, output_path):
     for _ in range(runs):
         with open(input_path, "rb") as source, open(output_path, "wb") as stdout:
             feeder = subprocess.Popen(["cat"], stdin=source, stdout=subprocess.PIPE)
-            reader = subprocess.Popen(["cat"], stdin=feeder.stdout, stdout=stdout)
+            results.append(timed(["cat"], feeder.stdout, stdout)[0])
             feeder.stdout.close()
-            _, status, usage = os.wait4(reader.pid, 0)
-            feeder.wait()
-            if os.waitstatus_to_exitcode(status) != 0 or feeder.returncode != 0:
+            if feeder.wait() != 0:
                 sys.exit("cat failed")
-            results.append(usage.ru_utime + usage.ru_stime)
     return statistics.median(results)
+
+
+def median_peak_memory(runs, command, input_path, output_path):
+    """Peak resident KiB under GNU time: the peak that wait4 reports for a child forked
+    straight from this interpreter counts the interpreter's pages, which the child
+    holds until it starts the command."""
+    peaks = []
+    for _ in range(runs):
+        with tempfile.NamedTemporaryFile("r") as report, open(input_path, "rb") as stdin, \
+                open(output_path, "wb") as stdout:
+            timed(["/usr/bin/time", "-f", "%M", "-o", report.name, *command], stdin, stdout)
+            peaks.append(int(report.read().split()[-1]))
+    return statistics.median_low(peaks)
 
 
 def main():
@@ -103,8 +108,8 @@ def main():
         copy = os.path.join(work, "copy.txt")
         generate(entries, arguments.conversions)
 
-        cpu, wall, peak_many, system = median_of(arguments.runs, [arguments.program], entries, output)
-        floor_cpu, floor_wall, _, floor_system = median_of(arguments.runs, ["cat"], output, copy)
+        cpu, wall, system = median_timing(arguments.runs, [arguments.program], entries, output)
+        floor_cpu, floor_wall, floor_system = median_timing(arguments.runs, ["cat"], output, copy)
         size = os.path.getsize(output)
         print(f"{arguments.conversions} conversions, {os.path.getsize(entries) / 2**20:.1f} MiB in, "
               f"{size / 2**20:.1f} MiB out, median of {arguments.runs} runs")
@@ -118,10 +123,11 @@ def main():
 
         one = os.path.join(work, "one.txt")
         generate(one, 1)
-        _, _, peak_one, _ = median_of(arguments.runs, [arguments.program], one, output)
         long_line = os.path.join(work, "long_line.txt")
         generate_long_line(long_line, arguments.long_line_mib)
-        _, _, peak_long, _ = median_of(1, [arguments.program], long_line, output)
+        peak_one = median_peak_memory(arguments.runs, [arguments.program], one, output)
+        peak_many = median_peak_memory(arguments.runs, [arguments.program], entries, output)
+        peak_long = median_peak_memory(1, [arguments.program], long_line, output)
         print(f"  peak memory: 1 conversion {peak_one} KiB  {arguments.conversions} conversions {peak_many} KiB  "
               f"{arguments.long_line_mib} MiB line {peak_long} KiB  "
               f"(largest {max(peak_one, peak_many, peak_long) / min(peak_one, peak_many, peak_long) - 1:+.1%})")
@@ -129,9 +135,8 @@ def main():
         menu_exit = os.path.join(work, "three.txt")
         with open(menu_exit, "w") as out:
             out.write("3\n")
-        exit_cpu, exit_wall, _, _ = median_of(min(arguments.runs, 3), [arguments.shipped], menu_exit, output)
+        exit_cpu, exit_wall, _ = median_timing(min(arguments.runs, 3), [arguments.shipped], menu_exit, output)
         print(f"  run answered with 3: cpu {exit_cpu * 1000:.1f} ms  wall {exit_wall:.3f} s")
-
 
 if __name__ == "__main__":
     main()
