@@ -81,15 +81,15 @@ void flush()
     detail::free_output = empty_output_space();
 }
 
-// Reads more input after the unread bytes from keep_from on, which move to the front
-// of the block, writing pending output first so that the prompt is visible while the
-// program waits. False at the end of input; a read error counts as the end, since
-// nothing more can be had from standard input either way.
-bool read_more(std::size_t keep_from)
+// Reads more input after the unread bytes, which move to the front of the block,
+// writing pending output first so that the prompt is visible while the program waits.
+// False at the end of input; a read error counts as the end, since nothing more can be
+// had from standard input either way.
+bool read_more()
 {
-    const std::size_t kept = input.end - keep_from;
-    std::memmove(input.bytes.data(), input.bytes.data() + keep_from, kept);
-    input.next -= keep_from;
+    const std::size_t kept = input.end - input.next;
+    std::memmove(input.bytes.data(), input.bytes.data() + input.next, kept);
+    input.next = 0;
     input.end = kept;
     while (!input.ended) {
         flush();
@@ -101,11 +101,6 @@ bool read_more(std::size_t keep_from)
         input.ended = count == 0 || errno != EINTR;
     }
     return false;
-}
-
-bool refill()
-{
-    return read_more(input.end);
 }
 
 bool is_white_space(char byte)
@@ -128,7 +123,7 @@ bool skip_white_space()
         if (input.next < input.end) {
             return true;
         }
-    } while (refill());
+    } while (read_more());
     return false;
 }
 
@@ -142,7 +137,7 @@ void drop_rest_of_line()
             return;
         }
         input.next = input.end;
-    } while (refill());
+    } while (read_more());
 }
 
 // How many characters at the front of text can continue a number, taken greedily;
@@ -178,12 +173,12 @@ std::size_t greedy_number_length(std::string_view text, bool allows_fraction)
     return length;
 }
 
-// The text of the number that starts at the next byte, as a view into the block,
-// which is refilled while the text runs on to its end; empty when it is longer than
-// any entry may be.
+// The text of the number that starts at the next byte, as a view into the block;
+// while the text runs to the end of what has been read, more is read after it. Empty
+// when the text is longer than any entry may be.
 std::string_view take_number_text(bool allows_fraction)
 {
-    for (bool more = true;; more = read_more(input.next)) {
+    for (bool more = true;; more = read_more()) {
         const std::string_view available =
             std::string_view(input.bytes.data() + input.next, input.end - input.next).substr(0, longest_entry + 1);
         const std::size_t length = greedy_number_length(available, allows_fraction);
