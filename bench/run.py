@@ -1,4 +1,7 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 the Pellumar authors
+
 """Measures the calculator on a file of conversions against the floor of copying its output.
 
 Generates a reproducible input of N conversions (half DMS to decimal, half decimal to

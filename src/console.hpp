@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the Pellumar authors
+
 #pragma once
 // The calculator's console: entries read from standard input and text written to
 // standard output, both through fixed buffers of our own.

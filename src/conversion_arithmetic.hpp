@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the Pellumar authors
+
 #pragma once
 // The arithmetic of the two conversions, free of input and output.
 //

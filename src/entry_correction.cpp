@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the Pellumar authors
+
 #include "entry_correction.hpp"
 
 #include <string_view>

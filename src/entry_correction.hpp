@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the Pellumar authors
+
 #pragma once
 // The answer to a rejected entry: state the rule, ask again, and keep asking until an
 // acceptable entry arrives. Text that is not a number is rejected like an entry out

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the Pellumar authors
+
 // Pellumar: converts angles between degrees-minutes-seconds and decimal degrees at the
 // console, as often as the user likes.
 

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 the Pellumar authors
+
 # Installs a build into a temporary prefix and runs it, builds its Debian package,
 # unpacks that into a temporary root and runs it, and lints the manual and the package.
 # Usage: tests/check_install_and_package.sh BUILD_DIR
@@ -25,7 +28,7 @@ lint_manual() {
 
 echo "== install into a temporary prefix"
 cmake --install "$build" --prefix "$work/prefix"
-for file in bin/pellumar share/man/man1/pellumar.1 share/doc/pellumar/README.md; do
+for file in bin/pellumar share/man/man1/pellumar.1 share/doc/pellumar/README.md share/doc/pellumar/LICENSE; do
   [ -f "$work/prefix/$file" ] || { echo "missing from the install: $file"; exit 1; }
 done
 check_program "$work/prefix/bin/pellumar"

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the Pellumar authors
+
 // Whole sessions of the built calculator: standard input in, standard output compared
 // byte for byte, and the exit status.
 

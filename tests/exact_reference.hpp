@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the Pellumar authors
+
 #pragma once
 // The conversions' arithmetic done again with exact integers: floats are taken apart
 // into significand and exponent, every intermediate value is an exact fraction, and

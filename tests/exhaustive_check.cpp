@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the Pellumar authors
+
 // Every accepted entry of both conversions, checked against the exact integer
 // reference for the arithmetic and against printf("%g") for the display. An optional
 // argument N checks only every Nth entry, for slow builds.

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the Pellumar authors
+
 // Drives the session harness without libFuzzer, for compilers that lack it: every
 // session file given, then a fixed number of variants of them made by a seeded
 // generator, so that each run is the same.

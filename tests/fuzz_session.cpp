@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the Pellumar authors
+
 // Whole sessions of the calculator on arbitrary input, within one process. A session
 // must end with the farewell, keep its output within a bound per input byte, and
 // write only result lines whose parts lie within their ranges; anything else aborts,
