@@ -3,15 +3,12 @@
 
 #include "console.hpp"
 
+#include "console_platform.hpp"
 #include "number_display.hpp"
-
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <charconv>
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -29,7 +26,7 @@ constexpr std::size_t output_block_size = std::size_t{64} * 1024;
 static_assert(input_block_size > 2 * longest_entry);
 
 struct InputBlock {
-    int fd = STDIN_FILENO;
+    int fd = platform::standard_input;
     std::array<char, input_block_size> bytes{};
     std::size_t next = 0;
     std::size_t end = 0;
@@ -37,13 +34,13 @@ struct InputBlock {
 };
 
 struct OutputBlock {
-    int fd = STDOUT_FILENO;
+    int fd = platform::standard_output;
     bool terminal = false;
     std::array<char, output_block_size> bytes{};
 };
 
 InputBlock input;
-OutputBlock output{STDOUT_FILENO, isatty(STDOUT_FILENO) == 1};
+OutputBlock output{platform::standard_output, platform::is_terminal(platform::standard_output)};
 
 char* output_begin()
 {
@@ -61,49 +58,49 @@ detail::OutputSpace empty_output_space()
     return {output_begin(), output.terminal ? output_begin() : output_end()};
 }
 
-[[noreturn]] void fail_writing(int error)
+// A failed transfer ends the run at once: no farewell and no pause, since neither could
+// be trusted to reach the user, and a status that says the run failed.
+[[noreturn]] void fail(const char* transfer, const std::string& reason)
 {
-    const std::string message = "pellumar: write error: " + std::string(std::strerror(error)) + "\n";
-    [[maybe_unused]] const auto ignored = ::write(STDERR_FILENO, message.data(), message.size());
+    platform::write_to_standard_error(std::string("pellumar: ") + transfer + " error: " + reason + "\n");
     std::_Exit(EXIT_FAILURE);
 }
 
 void flush()
 {
-    // A closed pipe must surface as a failed write that we report, not as a silent death.
-    [[maybe_unused]] static const auto default_handler = std::signal(SIGPIPE, SIG_IGN);
     const char* pending = output_begin();
     while (pending < detail::free_output.next) {
-        const ssize_t count = ::write(output.fd, pending, static_cast<std::size_t>(detail::free_output.next - pending));
-        if (count > 0) {
-            pending += count;
-        } else if (count == 0 || errno != EINTR) {
-            fail_writing(count == 0 ? EIO : errno);
+        const platform::Transfer written =
+            platform::write_some(output.fd, pending, static_cast<std::size_t>(detail::free_output.next - pending));
+        if (written.failed) {
+            fail("write", written.reason);
         }
+        pending += written.count;
     }
     detail::free_output = empty_output_space();
 }
 
 // Reads more input after the unread bytes, which move to the front of the block,
 // writing pending output first so that the prompt is visible while the program waits.
-// False at the end of input; a read error counts as the end, since nothing more can be
-// had from standard input either way.
+// False at the end of input. Once ended, input is not read again: a terminal's end of
+// input is typed once.
 bool read_more()
 {
     const std::size_t kept = input.end - input.next;
     std::memmove(input.bytes.data(), input.bytes.data() + input.next, kept);
     input.next = 0;
     input.end = kept;
-    while (!input.ended) {
-        flush();
-        const ssize_t count = ::read(input.fd, input.bytes.data() + kept, input.bytes.size() - kept);
-        if (count > 0) {
-            input.end += static_cast<std::size_t>(count);
-            return true;
-        }
-        input.ended = count == 0 || errno != EINTR;
+    if (input.ended) {
+        return false;
     }
-    return false;
+    flush();
+    const platform::Transfer got = platform::read_some(input.fd, input.bytes.data() + kept, input.bytes.size() - kept);
+    if (got.failed) {
+        fail("read", got.reason);
+    }
+    input.end += got.count;
+    input.ended = got.count == 0;
+    return !input.ended;
 }
 
 bool is_white_space(char byte)
@@ -281,7 +278,7 @@ void delay(std::chrono::milliseconds pause)
 void attach(int input_fd, int output_fd)
 {
     input = InputBlock{input_fd};
-    output = OutputBlock{output_fd, isatty(output_fd) == 1};
+    output = OutputBlock{output_fd, platform::is_terminal(output_fd)};
     detail::free_output = empty_output_space();
 }
 

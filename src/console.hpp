@@ -19,8 +19,8 @@
 //
 // Output is flushed at once when standard output is a terminal; otherwise it is
 // gathered and written when the buffer fills, before input has to be waited for, and
-// before the pause. A write that fails ends the program with status 1 and a message
-// on standard error.
+// before the pause. A read or write that fails ends the program with status 1 and a
+// message on standard error, after writing what output it can.
 
 #include <chrono>
 #include <cstddef>

@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -77,12 +78,17 @@ private:
     int fd_ = -1;
 };
 
-// Starts program with the given descriptors as its standard streams.
+// Starts program with the given descriptors as its standard streams; a negative
+// input_fd starts it with standard input closed.
 pid_t spawn(const char* program, int input_fd, int output_fd, int error_fd = STDERR_FILENO)
 {
     const pid_t child = fork();
     if (child == 0) {
-        dup2(input_fd, STDIN_FILENO);
+        if (input_fd < 0) {
+            close(STDIN_FILENO);
+        } else {
+            dup2(input_fd, STDIN_FILENO);
+        }
         dup2(output_fd, STDOUT_FILENO);
         dup2(error_fd, STDERR_FILENO);
         execl(program, program, static_cast<char*>(nullptr));
@@ -460,6 +466,85 @@ TEST(Console, ShippedProgramShowsTheFarewellOnATerminalThroughoutItsPause)
     EXPECT_EQ(status, 0);
     EXPECT_GE(ended - started, std::chrono::milliseconds(1200));
     EXPECT_GE(ended - farewell_shown, std::chrono::milliseconds(1000)) << "the farewell must be on screen during the pause";
+}
+
+struct ReadErrorCase {
+    const char* name;
+    int (*open_input)();  // the descriptor the program gets as standard input
+    const char* reason;
+};
+
+TEST(ReadErrors, EndWithStatusOneAndAMessageAfterTheOutputSoFar)
+{
+    const ReadErrorCase cases[] = {
+        {"directory", [] { return open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC); }, "Is a directory"},
+        {"closed", [] { return -1; }, "Bad file descriptor"},
+    };
+    for (const ReadErrorCase& c : cases) {
+        const int input_fd = c.open_input();
+        const TemporaryFile out;
+        const TemporaryFile err;
+        const auto started = std::chrono::steady_clock::now();
+        const Outcome result = run_with(PELLUMAR_SHIPPED, input_fd, out.fd(), err.fd());
+        const auto elapsed = std::chrono::steady_clock::now() - started;
+        if (input_fd >= 0) {
+            close(input_fd);
+        }
+        EXPECT_EQ(out.content(), banner + menu) << c.name;
+        EXPECT_EQ(err.content(), "pellumar: read error: "s + c.reason + "\n") << c.name;
+        EXPECT_EQ(result.status, 1) << c.name;
+        EXPECT_LT(elapsed, std::chrono::milliseconds(1000)) << c.name << ": a failed read must not wait for the pause";
+    }
+}
+
+TEST(NonBlockingDescriptors, EntriesThatArriveLateAreWaitedFor)
+{
+    int to_program[2];
+    ASSERT_EQ(pipe2(to_program, O_CLOEXEC | O_NONBLOCK), 0);
+    const TemporaryFile out;
+    const pid_t child = spawn(PELLUMAR_WITHOUT_PAUSE, to_program[0], out.fd());
+    close(to_program[0]);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    std::signal(SIGPIPE, SIG_IGN);  // a program that gave up must fail this test, not end it
+    const std::string entries = "1 12 30 30\n3\n";
+    ASSERT_EQ(write(to_program[1], entries.data(), entries.size()), static_cast<ssize_t>(entries.size()));
+    close(to_program[1]);
+    EXPECT_EQ(exit_status(child), 0);
+    EXPECT_EQ(out.content(), banner + menu + dms_prompts + dms_result("12d 30m 30s", "12.5083") + menu + farewell);
+}
+
+TEST(NonBlockingDescriptors, ASlowReaderGetsEveryByte)
+{
+    std::string input;
+    for (int conversion = 0; conversion < 10000; ++conversion) {
+        input += "1 12 30 30\n2 1.05\n";
+    }
+    input += "3\n";
+    const std::string expected = run(input).output;
+    const TemporaryFile in(input);
+    int from_program[2];
+    ASSERT_EQ(pipe2(from_program, O_CLOEXEC | O_NONBLOCK), 0);
+    const TemporaryFile err;
+    const pid_t child = spawn(PELLUMAR_WITHOUT_PAUSE, in.fd(), from_program[1], err.fd());
+    close(from_program[1]);
+    fcntl(from_program[0], F_SETFL, 0);
+    std::string received;
+    for (int reads = 0;; ++reads) {
+        if (reads % 16 == 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(reads == 0 ? 200 : 1));  // the pipe fills up
+        }
+        char bytes[4096];
+        const ssize_t count = read(from_program[0], bytes, sizeof bytes);
+        if (count <= 0) {
+            break;
+        }
+        received.append(bytes, static_cast<std::size_t>(count));
+    }
+    close(from_program[0]);
+    EXPECT_EQ(exit_status(child), 0);
+    EXPECT_EQ(err.content(), "");
+    EXPECT_EQ(received.size(), expected.size());
+    EXPECT_TRUE(received == expected) << "the output differs from the same run to a file";
 }
 
 }  // namespace

@@ -1,0 +1,75 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the Pellumar authors
+
+#include "console_platform.hpp"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+
+namespace console::platform {
+namespace {
+
+bool would_block(int error)
+{
+    return error == EAGAIN || error == EWOULDBLOCK;
+}
+
+// A descriptor left non-blocking by whoever gave it to us (a shell, an editor, a test
+// harness) is waited on; the wait ends when it is ready or hung up, and the call that
+// follows tells which.
+void wait_until_ready(int fd, short events)
+{
+    pollfd ready{fd, events, 0};
+    while (poll(&ready, 1, -1) < 0 && errno == EINTR) {
+    }
+}
+
+template <typename Call>
+Transfer transfer(int fd, short events, Call call)
+{
+    for (;;) {
+        const ssize_t count = call();
+        if (count >= 0) {
+            return {static_cast<std::size_t>(count), false, {}};
+        }
+        if (would_block(errno)) {
+            wait_until_ready(fd, events);
+        } else if (errno != EINTR) {
+            return {0, true, std::strerror(errno)};
+        }
+    }
+}
+
+}  // namespace
+
+Transfer read_some(int fd, char* bytes, std::size_t size)
+{
+    return transfer(fd, POLLIN, [&] { return ::read(fd, bytes, size); });
+}
+
+Transfer write_some(int fd, const char* bytes, std::size_t size)
+{
+    // A closed pipe must surface as a failed write that we report, not as a silent death.
+    [[maybe_unused]] static const auto default_handler = std::signal(SIGPIPE, SIG_IGN);
+    Transfer written = transfer(fd, POLLOUT, [&] { return ::write(fd, bytes, size); });
+    if (!written.failed && written.count == 0) {
+        return {0, true, std::strerror(EIO)};
+    }
+    return written;
+}
+
+bool is_terminal(int fd)
+{
+    return isatty(fd) == 1;
+}
+
+void write_to_standard_error(const std::string& text)
+{
+    [[maybe_unused]] const auto ignored = ::write(STDERR_FILENO, text.data(), text.size());
+}
+
+}  // namespace console::platform
