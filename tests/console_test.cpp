@@ -6,7 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#ifdef _WIN32
+#include <io.h>
+#else
 #include <unistd.h>
+#endif
 
 #include <cmath>
 #include <string>
@@ -15,19 +19,37 @@ namespace {
 
 using console::Found;
 
-// Feeds text to the console as its standard input, discarding its output.
+constexpr unsigned pipe_capacity = 1U << 16;
+
+#ifdef _WIN32
+constexpr const char* discard = "NUL";
+int make_pipe(int (&ends)[2])
+{
+    return _pipe(ends, pipe_capacity, _O_BINARY);
+}
+#else
+constexpr const char* discard = "/dev/null";
+int make_pipe(int (&ends)[2])
+{
+    return pipe(ends);
+}
+#endif
+
+// Feeds text to the console as its standard input through a pipe that is then closed,
+// and discards its output.
 class ConsoleInput : public testing::Test {
 protected:
     void feed(const std::string& text)
     {
         TearDown();
-        char path[] = "/tmp/pellumar-console-XXXXXX";
-        input_fd_ = mkostemp(path, O_CLOEXEC);
-        ASSERT_GE(input_fd_, 0);
-        unlink(path);
-        ASSERT_EQ(write(input_fd_, text.data(), text.size()), static_cast<ssize_t>(text.size()));
-        lseek(input_fd_, 0, SEEK_SET);
-        output_fd_ = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        ASSERT_LT(text.size(), pipe_capacity);
+        int ends[2];
+        ASSERT_EQ(make_pipe(ends), 0);
+        ASSERT_EQ(write(ends[1], text.data(), static_cast<unsigned>(text.size())), static_cast<int>(text.size()));
+        close(ends[1]);
+        input_fd_ = ends[0];
+        output_fd_ = open(discard, O_WRONLY);
+        ASSERT_GE(output_fd_, 0);
         console::attach(input_fd_, output_fd_);
     }
     void TearDown() override

@@ -93,6 +93,17 @@ void check_dms_to_decimal(std::uint64_t index)
     check_display(output);
 }
 
+// The MinGW C runtime's printf takes a lock that every thread queues for, so that on
+// Windows more threads only make the check slower.
+unsigned worker_count()
+{
+#ifdef _WIN32
+    return 1;
+#else
+    return std::max(1U, std::thread::hardware_concurrency());
+#endif
+}
+
 // Runs check on every stride-th index below end, on all cores.
 void check_all(std::uint64_t end, std::uint64_t stride, void (*check)(std::uint64_t))
 {
@@ -107,7 +118,7 @@ void check_all(std::uint64_t end, std::uint64_t stride, void (*check)(std::uint6
             }
         }
     };
-    std::vector<std::jthread> workers(std::max(1U, std::thread::hardware_concurrency()));
+    std::vector<std::jthread> workers(worker_count());
     for (std::jthread& worker : workers) {
         worker = std::jthread(work);
     }

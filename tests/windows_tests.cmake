@@ -1,0 +1,53 @@
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 the Pellumar authors
+
+# Tests of a Windows build cross-built on Linux: the test programs run under Wine, in a
+# prefix of this build tree, and whole sessions of pellumar.exe are compared byte for
+# byte with those of the same sources built for this machine.
+if(NOT CMAKE_CROSSCOMPILING)
+  function(pellumar_windows_end_to_end_tests)
+  endfunction()
+  return()
+endif()
+
+find_program(WINE wine REQUIRED)
+find_program(WINESERVER wineserver REQUIRED)
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+set(wine_prefix ${PROJECT_BINARY_DIR}/wine)
+configure_file(wine_emulator.sh.in ${PROJECT_BINARY_DIR}/wine_emulator.sh @ONLY
+               FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+set(CMAKE_CROSSCOMPILING_EMULATOR ${PROJECT_BINARY_DIR}/wine_emulator.sh)
+
+# The same sources built for this machine, the reference for the comparison.
+include(ExternalProject)
+ExternalProject_Add(host_calculator
+  SOURCE_DIR ${PROJECT_SOURCE_DIR}
+  BINARY_DIR ${PROJECT_BINARY_DIR}/host
+  CMAKE_CACHE_ARGS
+    -DCMAKE_BUILD_TYPE:STRING=Release
+    -DPELLUMAR_MAKER_NOTICE:STRING=${PELLUMAR_MAKER_NOTICE}
+    -DPELLUMAR_CONTACT_EMAIL:STRING=${PELLUMAR_CONTACT_EMAIL}
+  BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> --target pellumar_without_pause
+  INSTALL_COMMAND ""
+  BUILD_ALWAYS ON)
+
+function(pellumar_windows_end_to_end_tests)
+  add_test(NAME end_to_end_windows
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/compare_windows_build.py
+            --emulator ${CMAKE_CROSSCOMPILING_EMULATOR}
+            --windows $<TARGET_FILE:pellumar_without_pause>
+            --host ${PROJECT_BINARY_DIR}/host/pellumar_without_pause
+            --generator ${PROJECT_SOURCE_DIR}/bench/run.py
+            ${session_files})
+  add_dependencies(pellumar_without_pause host_calculator)
+
+  # The first program Wine starts in a prefix also starts its background services,
+  # which inherit that program's standard streams: whoever reads them would wait for
+  # the services too. One persistent server, started with the services before any
+  # test, keeps every test's streams its own.
+  add_test(NAME wine_start COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} --start)
+  add_test(NAME wine_stop COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} --stop)
+  set_tests_properties(wine_start PROPERTIES FIXTURES_SETUP wine)
+  set_tests_properties(wine_stop PROPERTIES FIXTURES_CLEANUP wine)
+  set_tests_properties(unit_tests exhaustive end_to_end_windows PROPERTIES FIXTURES_REQUIRED wine)
+endfunction()
