@@ -6,8 +6,9 @@
 machine, and fails unless both write the same bytes and exit with the same status.
 
 The inputs are the session files given, a file of many conversions from the
-benchmark's generator, and a closed pipe as standard output, which must give status 1
-and the write error message."""
+benchmark's generator, a closed standard input, which must fail with status 1 and a
+read error, and a closed pipe as standard output, which must give status 1 and the
+write error message."""
 
 import argparse
 import importlib.util
@@ -45,6 +46,21 @@ def compare(name, windows, host, input_path, work):
     return True
 
 
+def closed_input_fails_as_here(windows, host):
+    """Standard input closed: the same output as here, status 1 and a read error; the
+    reason is the system's own words, which differ."""
+    results = []
+    for command in (windows, host):
+        finished = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=600,
+                                  preexec_fn=lambda: os.close(0))
+        results.append((finished.stdout, finished.returncode, finished.stderr.startswith(b"pellumar: read error: ")))
+    if results[0] != results[1] or results[0][1] != 1 or not results[0][2]:
+        print(f"closed standard input: Windows {results[0]!r}, here {results[1]!r}")
+        return False
+    print("closed standard input: same output, status 1 and a read error")
+    return True
+
+
 def closed_pipe_fails(windows, input_path):
     read_end, write_end = os.pipe()
     os.close(read_end)
@@ -78,7 +94,17 @@ def main():
         bench.generate(conversions, arguments.conversions)
         inputs = [(os.path.basename(path), path) for path in arguments.sessions]
         inputs.append((f"{arguments.conversions} conversions", conversions))
+        # Windows line ends, as typed at a Windows console; Ctrl+Z in a pipe is no end.
+        variants = [(f"{os.path.basename(path)} with CR LF", open(path, "rb").read().replace(b"\n", b"\r\n"))
+                    for path in arguments.sessions]
+        variants.append(("Ctrl+Z in a pipe", b"2\r\n\x1a\r\n1.5\r\n\x1a3\r\n"))
+        for name, text in variants:
+            path = os.path.join(work, name.replace(" ", "_"))
+            with open(path, "wb") as out:
+                out.write(text)
+            inputs.append((name, path))
         results = [compare(name, windows, host, path, work) for name, path in inputs]
+        results.append(closed_input_fails_as_here(windows, host))
         results.append(closed_pipe_fails(windows, arguments.sessions[0] if arguments.sessions else conversions))
     sys.exit(0 if all(results) else 1)
 

@@ -12,6 +12,7 @@ endif()
 
 find_program(WINE wine REQUIRED)
 find_program(WINESERVER wineserver REQUIRED)
+find_program(TMUX tmux REQUIRED)
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 set(wine_prefix ${PROJECT_BINARY_DIR}/wine)
 configure_file(wine_emulator.sh.in ${PROJECT_BINARY_DIR}/wine_emulator.sh @ONLY
@@ -40,6 +41,9 @@ function(pellumar_windows_end_to_end_tests)
             --generator ${PROJECT_SOURCE_DIR}/bench/run.py
             ${session_files})
   add_dependencies(pellumar_without_pause host_calculator)
+  add_test(NAME console_windows
+    COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/windows_console_session.sh ${CMAKE_CROSSCOMPILING_EMULATOR}
+            $<TARGET_FILE:pellumar>)
 
   # The first program Wine starts in a prefix also starts its background services,
   # which inherit that program's standard streams: whoever reads them would wait for
@@ -49,5 +53,5 @@ function(pellumar_windows_end_to_end_tests)
   add_test(NAME wine_stop COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} --stop)
   set_tests_properties(wine_start PROPERTIES FIXTURES_SETUP wine)
   set_tests_properties(wine_stop PROPERTIES FIXTURES_CLEANUP wine)
-  set_tests_properties(unit_tests exhaustive end_to_end_windows PROPERTIES FIXTURES_REQUIRED wine)
+  set_tests_properties(unit_tests exhaustive end_to_end_windows console_windows PROPERTIES FIXTURES_REQUIRED wine)
 endfunction()
