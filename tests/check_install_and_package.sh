@@ -4,20 +4,43 @@
 
 # Installs a build into a temporary prefix and runs it, builds its Debian package,
 # unpacks that into a temporary root and runs it, and lints the manual and the package.
+# Given a Windows build, checks its zip instead.
 # Usage: tests/check_install_and_package.sh BUILD_DIR
 set -euo pipefail
 build=$(cd "${1:?usage: $0 BUILD_DIR}" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# Runs an installed calculator on a short session and checks both result lines.
+# Runs an installed calculator (the command given) on a short session and checks both
+# result lines.
 check_program() {
   local output
-  output=$(printf '1 12 30 30\n2 1.05\n3\n' | "$1")
+  output=$(printf '1 12 30 30\n2 1.05\n3\n' | "$@")
   for line in "12d 30m 30s = 12.5083 degrees." "1.05 degrees = 1d 2m 59s." "Good bye!"; do
-    grep -qF "$line" <<<"$output" || { echo "$1 did not write: $line"; exit 1; }
+    grep -qF "$line" <<<"$output" || { echo "$* did not write: $line"; exit 1; }
   done
 }
+
+# A Windows build: its zip must hold exactly the program, the README, the license and
+# the manual as text, and the unpacked program must run under Wine.
+if [ -f "$build/pellumar.exe" ]; then
+  echo "== Windows zip"
+  rm -f "$build"/pellumar-*.zip
+  (cd "$build" && cpack -G ZIP)
+  zip=$(ls "$build"/pellumar-*-win64.zip)
+  top=$(basename "$zip" .zip)
+  unzip -l "$zip"
+  listing=$(unzip -Z1 "$zip" | grep -v '/$' | sort | tr '\n' ' ')
+  expected="$top/LICENSE $top/README.md $top/pellumar.exe $top/pellumar.txt "
+  [ "$listing" = "$expected" ] || { echo "the zip holds: $listing"; echo "expected:      $expected"; exit 1; }
+  grep -q "EXIT STATUS" <(unzip -p "$zip" "$top/pellumar.txt") || { echo "the manual text is missing"; exit 1; }
+  unzip -q "$zip" -d "$work"
+  "$build/wine_emulator.sh" --start
+  trap '"$build/wine_emulator.sh" --stop; rm -rf "$work"' EXIT
+  check_program "$build/wine_emulator.sh" "$work/$top/pellumar.exe"
+  echo "Windows zip: passed"
+  exit 0
+fi
 
 # Renders a manual page and fails on any warning.
 lint_manual() {

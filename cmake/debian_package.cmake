@@ -1,0 +1,45 @@
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 the Pellumar authors
+
+# Installation on Linux, into the usual folders, and the Debian package.
+include(GNUInstallDirs)
+install(TARGETS pellumar RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT runtime)
+install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT runtime)
+# The Debian package states the license in its copyright file instead, as Debian asks.
+install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT license)
+install(FILES ${PROJECT_BINARY_DIR}/pellumar.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT manual)
+
+# The Debian package carries the manual and a changelog compressed, as Debian policy
+# asks, and a copyright file, in place of the plain manual.
+set(debian_dir ${PROJECT_BINARY_DIR}/debian)
+add_custom_command(
+  OUTPUT ${debian_dir}/pellumar.1.gz ${debian_dir}/changelog.gz
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${debian_dir}
+  COMMAND sh -c "gzip -9n < \"$0\" > \"$1\"" ${PROJECT_BINARY_DIR}/pellumar.1 ${debian_dir}/pellumar.1.gz
+  COMMAND sh -c "gzip -9n < \"$0\" > \"$1\"" ${PROJECT_SOURCE_DIR}/doc/changelog ${debian_dir}/changelog.gz
+  DEPENDS ${PROJECT_BINARY_DIR}/pellumar.1 doc/changelog
+  VERBATIM)
+add_custom_target(pellumar_debian_files ALL DEPENDS ${debian_dir}/pellumar.1.gz ${debian_dir}/changelog.gz)
+install(FILES ${debian_dir}/pellumar.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT debian EXCLUDE_FROM_ALL)
+install(FILES ${debian_dir}/changelog.gz doc/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT debian
+        EXCLUDE_FROM_ALL)
+
+set(PELLUMAR_PACKAGE_MAINTAINER "Pellumar maintainers <pellumar@example.org>" CACHE STRING
+    "The maintainer named in the Debian package")
+set(CPACK_GENERATOR DEB)
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
+  "A very basic console calculator for astrology, or for anything else where\n"
+  "an angle must be converted between whole degrees, minutes and seconds and\n"
+  "decimal degrees. It asks at a text console as often as you like and reads\n"
+  "a file of entries through a pipe just as well. Results are computed in\n"
+  "single precision, with the same bits on every build.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
+set(CPACK_COMPONENTS_ALL runtime debian)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${PELLUMAR_PACKAGE_MAINTAINER}")
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
