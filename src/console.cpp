@@ -4,15 +4,14 @@
 #include "console.hpp"
 
 #include "console_platform.hpp"
+#include "entry_scanning.hpp"
 #include "number_display.hpp"
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <system_error>
 #include <thread>
 
 namespace console {
@@ -103,14 +102,11 @@ bool read_more()
     return !input.ended;
 }
 
+// Blank, or tab, line end, vertical tab, form feed and carriage return, which are
+// neighbours in ASCII.
 bool is_white_space(char byte)
 {
-    return byte == ' ' || byte == '\t' || byte == '\n' || byte == '\r' || byte == '\v' || byte == '\f';
-}
-
-bool is_digit(char byte)
-{
-    return byte >= '0' && byte <= '9';
+    return byte == ' ' || (byte >= '\t' && byte <= '\r');
 }
 
 // False at the end of input.
@@ -140,72 +136,29 @@ void drop_rest_of_line()
     } while (read_more());
 }
 
-// How many characters at the front of text can continue a number, taken greedily;
-// whether they form one is for the conversion to say.
-std::size_t greedy_number_length(std::string_view text, bool allows_fraction)
-{
-    std::size_t length = 0;
-    const auto take_if = [&](auto belongs) {
-        if (length < text.size() && belongs(text[length])) {
-            ++length;
-            return true;
-        }
-        return false;
-    };
-    const auto is_sign = [](char byte) { return byte == '+' || byte == '-'; };
-    const auto take_digits = [&] {
-        const std::size_t first = length;
-        while (take_if(is_digit)) {
-        }
-        return length > first;
-    };
-    take_if(is_sign);
-    bool mantissa_has_digit = take_digits();
-    if (allows_fraction) {
-        if (take_if([](char byte) { return byte == '.'; })) {
-            mantissa_has_digit = take_digits() || mantissa_has_digit;
-        }
-        if (mantissa_has_digit && take_if([](char byte) { return byte == 'e' || byte == 'E'; })) {
-            take_if(is_sign);
-            take_digits();
-        }
-    }
-    return length;
-}
-
-// The text of the number that starts at the next byte, as a view into the block;
-// while the text runs to the end of what has been read, more is read after it. Empty
-// when the text is longer than any entry may be.
-std::string_view take_number_text(bool allows_fraction)
-{
-    for (bool more = true;; more = read_more()) {
-        const std::string_view available =
-            std::string_view(input.bytes.data() + input.next, input.end - input.next).substr(0, longest_entry + 1);
-        const std::size_t length = greedy_number_length(available, allows_fraction);
-        if (length < available.size() || length > longest_entry || !more) {
-            input.next += length;
-            return length > longest_entry ? std::string_view() : available.substr(0, length);
-        }
-    }
-}
-
-template <typename Number, typename... Format>
-Entry<Number> read_number(bool allows_fraction, Format... format)
+// The entry that starts at the next byte, scanned as a view into the block. While its
+// text runs to the end of what has been read, more is read after it and it is scanned
+// again; text longer than any entry may be is not a number.
+template <typename Number>
+Entry<Number> read_entry(Scanned<Number> (*scan)(std::string_view))
 {
     if (!skip_white_space()) {
         return {Found::end_of_input, {}};
     }
-    std::string_view text = take_number_text(allows_fraction);
-    if (!text.empty() && text.front() == '+') {
-        text.remove_prefix(1);  // from_chars refuses a plus sign
+    for (bool more = true;; more = read_more()) {
+        const std::string_view available =
+            std::string_view(input.bytes.data() + input.next, input.end - input.next).substr(0, longest_entry + 1);
+        const Scanned<Number> scanned = scan(available);
+        if (scanned.length == available.size() && scanned.length <= longest_entry && more) {
+            continue;
+        }
+        input.next += scanned.length;
+        if (scanned.length > longest_entry || !scanned.number) {
+            drop_rest_of_line();
+            return {Found::other_text, {}};
+        }
+        return {Found::number, *scanned.number};
     }
-    Number number{};
-    const auto [stop, error] = std::from_chars(text.data(), text.data() + text.size(), number, format...);
-    if (text.empty() || error != std::errc{} || stop != text.data() + text.size()) {
-        drop_rest_of_line();
-        return {Found::other_text, {}};
-    }
-    return {Found::number, number};
 }
 
 template <typename Number>
@@ -247,12 +200,12 @@ void write_through(std::string_view text)
 
 Entry<std::int16_t> read_whole_number()
 {
-    return read_number<std::int16_t>(false);
+    return read_entry(scan_whole_number);
 }
 
 Entry<float> read_decimal()
 {
-    Entry<float> entry = read_number<float>(true, std::chars_format::general);
+    Entry<float> entry = read_entry(scan_decimal);
     if (entry.number == 0.0F) {
         entry.number = 0.0F;
     }
