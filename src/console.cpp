@@ -24,9 +24,11 @@ constexpr std::size_t input_block_size = std::size_t{16} * 1024;
 constexpr std::size_t output_block_size = std::size_t{64} * 1024;
 static_assert(input_block_size > 2 * longest_entry);
 
+// What has been read ends with a NUL, which no entry can continue, so that scanning
+// stops there without testing for the end at every byte.
 struct InputBlock {
     int fd = platform::standard_input;
-    std::array<char, input_block_size> bytes{};
+    std::array<char, input_block_size + 1> bytes{};
     std::size_t next = 0;
     std::size_t end = 0;
     bool ended = false;
@@ -89,15 +91,17 @@ bool read_more()
     std::memmove(input.bytes.data(), input.bytes.data() + input.next, kept);
     input.next = 0;
     input.end = kept;
+    input.bytes[kept] = '\0';
     if (input.ended) {
         return false;
     }
     flush();
-    const platform::Transfer got = platform::read_some(input.fd, input.bytes.data() + kept, input.bytes.size() - kept);
+    const platform::Transfer got = platform::read_some(input.fd, input.bytes.data() + kept, input_block_size - kept);
     if (got.failed) {
         fail("read", got.reason);
     }
     input.end += got.count;
+    input.bytes[input.end] = '\0';
     input.ended = got.count == 0;
     return !input.ended;
 }
@@ -107,20 +111,6 @@ bool read_more()
 bool is_white_space(char byte)
 {
     return byte == ' ' || (byte >= '\t' && byte <= '\r');
-}
-
-// False at the end of input.
-bool skip_white_space()
-{
-    do {
-        while (input.next < input.end && is_white_space(input.bytes[input.next])) {
-            ++input.next;
-        }
-        if (input.next < input.end) {
-            return true;
-        }
-    } while (read_more());
-    return false;
 }
 
 void drop_rest_of_line()
@@ -136,41 +126,37 @@ void drop_rest_of_line()
     } while (read_more());
 }
 
-// The entry that starts at the next byte, scanned as a view into the block. While its
-// text runs to the end of what has been read, more is read after it and it is scanned
-// again; text longer than any entry may be is not a number.
+// The entry that starts after the white space at the next byte, scanned in place.
+// While its text runs to the end of what has been read, more is read after it and it
+// is scanned again; text longer than any entry may be is not a number.
 template <typename Number>
-Entry<Number> read_entry(Scanned<Number> (*scan)(std::string_view))
+Entry<Number> read_entry(Scanned<Number> (*scan)(const char*))
 {
-    if (!skip_white_space()) {
-        return {Found::end_of_input, {}};
-    }
     for (bool more = true;; more = read_more()) {
-        const std::string_view available =
-            std::string_view(input.bytes.data() + input.next, input.end - input.next).substr(0, longest_entry + 1);
-        const Scanned<Number> scanned = scan(available);
-        if (scanned.length == available.size() && scanned.length <= longest_entry && more) {
+        const char* const block = input.bytes.data();
+        const char* next = block + input.next;
+        const char* const end = block + input.end;
+        while (is_white_space(*next)) {
+            ++next;
+        }
+        input.next = static_cast<std::size_t>(next - block);
+        if (next == end) {
+            if (!more) {
+                return {Found::end_of_input, {}};
+            }
+            continue;
+        }
+        const Scanned<Number> scanned = scan(next);
+        if (next + scanned.length == end && scanned.length <= longest_entry && more) {
             continue;
         }
         input.next += scanned.length;
-        if (scanned.length > longest_entry || !scanned.number) {
-            drop_rest_of_line();
-            return {Found::other_text, {}};
+        if (scanned.is_number && scanned.length <= longest_entry) {
+            return {Found::number, scanned.number};
         }
-        return {Found::number, *scanned.number};
+        drop_rest_of_line();
+        return {Found::other_text, {}};
     }
-}
-
-template <typename Number>
-void write_number(Number number)
-{
-    detail::OutputSpace& space = detail::free_output;
-    if (space.end - space.next >= static_cast<std::ptrdiff_t>(longest_display)) {
-        space.next = display(space.next, number);
-        return;
-    }
-    std::array<char, longest_display> text;  // only the displayed length is ever read
-    detail::write_through({text.data(), static_cast<std::size_t>(display(text.data(), number) - text.data())});
 }
 
 }  // namespace
@@ -196,6 +182,16 @@ void write_through(std::string_view text)
     }
 }
 
+template <typename Number>
+void write_number_through(Number number)
+{
+    std::array<char, longest_display> text;  // only the displayed length is ever read
+    write_through({text.data(), static_cast<std::size_t>(display(text.data(), number) - text.data())});
+}
+
+template void write_number_through(std::int16_t number);
+template void write_number_through(float number);
+
 }  // namespace detail
 
 Entry<std::int16_t> read_whole_number()
@@ -210,16 +206,6 @@ Entry<float> read_decimal()
         entry.number = 0.0F;
     }
     return entry;
-}
-
-void write(std::int16_t number)
-{
-    write_number(number);
-}
-
-void write(float number)
-{
-    write_number(number);
 }
 
 void delay(std::chrono::milliseconds pause)

@@ -22,6 +22,8 @@
 // before the pause. A read or write that fails ends the program with status 1 and a
 // message on standard error, after writing what output it can.
 
+#include "number_display.hpp"
+
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -71,8 +73,34 @@ inline void write(std::string_view text)
     detail::write_through(text);
 }
 
-void write(std::int16_t number);
-void write(float number);
+namespace detail {
+
+template <typename Number>
+void write_number_through(Number number);
+
+// Numbers are written straight into the free space, like short text.
+template <typename Number>
+void write_number(Number number)
+{
+    OutputSpace& space = free_output;
+    if (space.end - space.next >= static_cast<std::ptrdiff_t>(longest_display)) {
+        space.next = display(space.next, number);
+        return;
+    }
+    write_number_through(number);
+}
+
+}  // namespace detail
+
+inline void write(std::int16_t number)
+{
+    detail::write_number(number);
+}
+
+inline void write(float number)
+{
+    detail::write_number(number);
+}
 
 // Pending output is written first, so that it is visible during the pause.
 void delay(std::chrono::milliseconds pause);

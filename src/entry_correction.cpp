@@ -26,21 +26,6 @@ std::optional<Number> ask_until_acceptable(std::string_view rule, console::Entry
 
 }  // namespace
 
-bool is_acceptable_degrees(std::int16_t indegrees)
-{
-    return indegrees >= 0;
-}
-
-bool is_acceptable_minutes_or_seconds(std::int16_t minutes_or_seconds)
-{
-    return minutes_or_seconds >= 0 && minutes_or_seconds < 60;
-}
-
-bool is_acceptable_decimal(float input)
-{
-    return input >= 0.0F && input < 30.0F;
-}
-
 std::optional<std::int16_t> correct_degree_entry()
 {
     return ask_until_acceptable("\nYour entry must be greater than or equal to zero.", console::read_whole_number,

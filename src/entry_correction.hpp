@@ -12,9 +12,20 @@
 #include <cstdint>
 #include <optional>
 
-bool is_acceptable_degrees(std::int16_t indegrees);                    // 0 or more
-bool is_acceptable_minutes_or_seconds(std::int16_t minutes_or_seconds);  // 0..59
-bool is_acceptable_decimal(float input);                               // [0, 30)
+inline bool is_acceptable_degrees(std::int16_t indegrees)
+{
+    return indegrees >= 0;
+}
+
+inline bool is_acceptable_minutes_or_seconds(std::int16_t minutes_or_seconds)
+{
+    return minutes_or_seconds >= 0 && minutes_or_seconds < 60;
+}
+
+inline bool is_acceptable_decimal(float input)
+{
+    return input >= 0.0F && input < 30.0F;
+}
 
 std::optional<std::int16_t> correct_degree_entry();
 std::optional<std::int16_t> correct_minute_or_second_entry();

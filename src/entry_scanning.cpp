@@ -10,46 +10,38 @@
 
 namespace {
 
-std::size_t digits_from(std::string_view text, std::size_t position)
+const char* after_digits(const char* text)
 {
-    while (position < text.size() && is_digit(text[position])) {
-        ++position;
+    while (is_digit(*text)) {
+        ++text;
     }
-    return position;
+    return text;
 }
 
-std::size_t greedy_decimal_length(std::string_view text)
+std::size_t greedy_decimal_length(const char* text)
 {
-    std::size_t length = !text.empty() && is_sign(text[0]) ? 1 : 0;
-    const std::size_t whole_end = digits_from(text, length);
-    bool has_digit = whole_end > length;
-    length = whole_end;
-    if (length < text.size() && text[length] == '.') {
-        const std::size_t fraction_end = digits_from(text, length + 1);
-        has_digit = has_digit || fraction_end > length + 1;
-        length = fraction_end;
+    const char* const first_digit = is_sign(*text) ? text + 1 : text;
+    const char* end = after_digits(first_digit);
+    bool has_digit = end != first_digit;
+    if (*end == '.') {
+        const char* const fraction_end = after_digits(end + 1);
+        has_digit = has_digit || fraction_end != end + 1;
+        end = fraction_end;
     }
-    if (has_digit && length < text.size() && (text[length] == 'e' || text[length] == 'E')) {
-        ++length;
-        if (length < text.size() && is_sign(text[length])) {
-            ++length;
-        }
-        length = digits_from(text, length);
+    if (has_digit && (*end == 'e' || *end == 'E')) {
+        ++end;
+        end = after_digits(is_sign(*end) ? end + 1 : end);
     }
-    return length;
+    return static_cast<std::size_t>(end - text);
 }
 
-std::optional<float> standard_decimal_value(std::string_view text)
+Scanned<float> standard_decimal(const char* text)
 {
-    if (text.front() == '+') {
-        text.remove_prefix(1);  // from_chars refuses a plus sign
-    }
+    const std::size_t length = greedy_decimal_length(text);
+    const char* const first = *text == '+' ? text + 1 : text;  // from_chars refuses a plus sign
     float number = 0.0F;
-    const auto [stop, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-    if (error != std::errc{} || stop != text.data() + text.size()) {
-        return std::nullopt;
-    }
-    return number;
+    const auto [stop, error] = std::from_chars(first, text + length, number);
+    return {length, length > 0 && error == std::errc{} && stop == text + length, number};
 }
 
 }  // namespace
@@ -57,37 +49,34 @@ std::optional<float> standard_decimal_value(std::string_view text)
 // One pass over the digits serves the decimals people type, which are short: their
 // value is one division (short_decimal). The rest, and every exponent, go to
 // std::from_chars.
-Scanned<float> scan_decimal(std::string_view text)
+Scanned<float> scan_decimal(const char* text)
 {
-    std::size_t length = !text.empty() && is_sign(text[0]) ? 1 : 0;
+    const char* byte = is_sign(*text) ? text + 1 : text;
     std::uint32_t digits = 0;  // stops growing at beyond_short_digits
     bool has_digit = false;
     int fraction_digits = -1;  // none until the point
-    for (; length < text.size(); ++length) {
-        const char byte = text[length];
-        if (is_digit(byte)) {
+    for (;; ++byte) {
+        if (is_digit(*byte)) {
             has_digit = true;
-            if (digits < beyond_short_digits) {
-                digits = digits * 10 + digit_value(byte);
-            }
+            digits = digits < beyond_short_digits ? digits * 10 + digit_value(*byte) : digits;
             fraction_digits += fraction_digits >= 0 ? 1 : 0;
-        } else if (byte == '.' && fraction_digits < 0) {
+        } else if (*byte == '.' && fraction_digits < 0) {
             fraction_digits = 0;
         } else {
             break;
         }
     }
+    const auto length = static_cast<std::size_t>(byte - text);
     if (!has_digit) {
-        return {length, std::nullopt};
+        return {length, false, 0.0F};
     }
-    const bool has_exponent = length < text.size() && (text[length] == 'e' || text[length] == 'E');
+    const bool has_exponent = *byte == 'e' || *byte == 'E';
     fraction_digits = std::max(fraction_digits, 0);
     if (!has_exponent && digits < beyond_short_digits && fraction_digits <= longest_short_fraction) {
         const float magnitude = short_decimal(digits, fraction_digits);
-        return {length, text[0] == '-' ? -magnitude : magnitude};
+        return {length, true, *text == '-' ? -magnitude : magnitude};
     }
-    length = greedy_decimal_length(text);
-    return {length, standard_decimal_value(text.substr(0, length))};
+    return standard_decimal(text);
 }
 
 float short_decimal(std::uint32_t digits, int fraction_digits)

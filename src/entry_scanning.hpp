@@ -10,23 +10,31 @@
 //   decimal:      [+-]? (digits [. digits?] | . digits) ([eE] [+-]? digits)?
 //                 rounded to the nearest float, ties to even; beyond the range of
 //                 floats it is no number
+// The text must end with a byte that cannot continue a number, such as the NUL of a C
+// string: the scans stop on it instead of testing for the end at every byte.
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
-#include <string_view>
 
 template <typename Number>
 struct Scanned {
-    std::size_t length;             // of the greedy prefix
-    std::optional<Number> number;   // when the prefix forms one
+    std::size_t length;  // of the greedy prefix
+    bool is_number;      // whether the prefix forms one
+    Number number;       // its value, when it does
 };
 
-Scanned<float> scan_decimal(std::string_view text);
+Scanned<float> scan_decimal(const char* text);
+
+// digits holds at most 7 significant digits, so it is below 10^7 and a float holds it
+// exactly, as it does 10^fraction_digits for up to 10 digits: the quotient is one
+// division, correctly rounded. Every other decimal goes to std::from_chars.
+inline constexpr int longest_short_fraction = 10;
+inline constexpr std::uint32_t beyond_short_digits = 10'000'000;
+float short_decimal(std::uint32_t digits, int fraction_digits);
 
 inline bool is_digit(char byte)
 {
-    return byte >= '0' && byte <= '9';
+    return static_cast<unsigned char>(byte - '0') <= 9;
 }
 
 inline bool is_sign(char byte)
@@ -40,30 +48,20 @@ inline std::uint32_t digit_value(char byte)
 }
 
 // In one pass, and inline: the menu and every DMS entry come this way.
-inline Scanned<std::int16_t> scan_whole_number(std::string_view text)
+inline Scanned<std::int16_t> scan_whole_number(const char* text)
 {
     // The magnitude stops growing once it is beyond 16 bits, so that no length of digits
     // can overflow it.
     constexpr std::uint32_t beyond_sixteen_bits = 32769;
-    const bool negative = !text.empty() && text[0] == '-';
-    const std::size_t first_digit = !text.empty() && is_sign(text[0]) ? 1 : 0;
+    const bool negative = text[0] == '-';
+    const char* const first_digit = is_sign(text[0]) ? text + 1 : text;
+    const char* digit = first_digit;
     std::uint32_t magnitude = 0;
-    std::size_t length = first_digit;
-    for (; length < text.size() && is_digit(text[length]); ++length) {
-        if (magnitude < beyond_sixteen_bits) {
-            magnitude = magnitude * 10 + digit_value(text[length]);
-        }
-    }
-    if (length == first_digit || magnitude > (negative ? 32768U : 32767U)) {
-        return {length, std::nullopt};
+    for (; is_digit(*digit); ++digit) {
+        magnitude = magnitude < beyond_sixteen_bits ? magnitude * 10 + digit_value(*digit) : magnitude;
     }
     const auto value = static_cast<std::int32_t>(magnitude);
-    return {length, static_cast<std::int16_t>(negative ? -value : value)};
+    return {static_cast<std::size_t>(digit - text),
+            digit != first_digit && magnitude <= (negative ? 32768U : 32767U),
+            static_cast<std::int16_t>(negative ? -value : value)};
 }
-
-// digits holds at most 7 significant digits, so it is below 10^7 and a float holds it
-// exactly, as it does 10^fraction_digits for up to 10 digits: the quotient is one
-// division, correctly rounded. Every other decimal goes to std::from_chars.
-inline constexpr int longest_short_fraction = 10;
-inline constexpr std::uint32_t beyond_short_digits = 10'000'000;
-float short_decimal(std::uint32_t digits, int fraction_digits);

@@ -8,6 +8,8 @@
 #include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -83,37 +85,73 @@ SixDigits rounded_to_six_digits(float number)
     return {static_cast<std::uint32_t>(digits), decimal_exponent};
 }
 
-// last ends a display with a point.
-char* without_trailing_zeros(char* last)
-{
-    while (*(last - 1) == '0') {
-        --last;
+// "00", "01", ... "99": two digits for each division, as std::to_chars does.
+constexpr std::array<char, 200> digit_pairs = [] {
+    std::array<char, 200> pairs{};
+    for (std::size_t pair = 0; pair < 100; ++pair) {
+        pairs[2 * pair] = static_cast<char>('0' + pair / 10);
+        pairs[2 * pair + 1] = static_cast<char>('0' + pair % 10);
     }
-    return *(last - 1) == '.' ? last - 1 : last;
+    return pairs;
+}();
+
+// value < 10^count. Hand-written, and a third of the cost of std::to_chars for the
+// one- and two-digit numbers that most displays are.
+char* write_fixed_digits(char* first, std::uint32_t value, int count)
+{
+    char* digit = first + count;
+    for (; digit - first >= 2; value /= 100) {
+        digit -= 2;
+        std::memcpy(digit, &digit_pairs[2 * (value % 100)], 2);
+    }
+    if (digit != first) {
+        *first = static_cast<char>('0' + value);
+    }
+    return first + count;
+}
+
+int digit_count(std::uint32_t value)
+{
+    int count = 1;
+    for (std::uint32_t bound = 10; count < 10 && value >= bound; bound *= 10) {
+        ++count;
+    }
+    return count;
 }
 
 // The point goes after the first decimal_exponent + 1 digits, with zeros in front
-// when that is not positive.
+// when that is not positive; trailing zeros of the fraction are dropped, and the point
+// with them when nothing is left after it.
 char* positional(char* first, SixDigits number)
 {
-    if (number.decimal_exponent < 0) {
-        *first++ = '0';
-        *first++ = '.';
-        first = std::fill_n(first, -number.decimal_exponent - 1, '0');
-        return without_trailing_zeros(std::to_chars(first, first + significant_digits, number.digits).ptr);
+    std::uint32_t digits = number.digits;
+    int fraction_digits = significant_digits - 1 - number.decimal_exponent;
+    while (fraction_digits > 0 && digits % 10 == 0) {
+        digits /= 10;
+        --fraction_digits;
     }
-    char* const point = first + number.decimal_exponent + 1;
-    char* const last = std::to_chars(first, first + significant_digits, number.digits).ptr;
-    std::copy_backward(point, last, last + 1);
-    *point = '.';
-    return without_trailing_zeros(last + 1);
+    const auto scale = static_cast<std::uint32_t>(powers_of_ten[static_cast<std::size_t>(fraction_digits)]);
+    first = write_digits(first, digits / scale);
+    if (fraction_digits == 0) {
+        return first;
+    }
+    *first++ = '.';
+    return write_fixed_digits(first, digits % scale, fraction_digits);
 }
 
 }  // namespace
 
+char* write_digits(char* first, std::uint32_t value)
+{
+    return write_fixed_digits(first, value, digit_count(value));
+}
+
 char* display(char* first, std::int16_t number)
 {
-    return std::to_chars(first, first + longest_display, number).ptr;
+    if (number < 0) {
+        *first++ = '-';
+    }
+    return write_digits(first, static_cast<std::uint32_t>(std::abs(static_cast<std::int32_t>(number))));
 }
 
 char* display(char* first, float number)
@@ -121,9 +159,9 @@ char* display(char* first, float number)
     if (!std::signbit(number) && number < beyond_positional) {
         // Most numbers shown, the parts of an angle, are whole, and their plain
         // digits are their display.
-        const auto whole = static_cast<std::int32_t>(number);
+        const auto whole = static_cast<std::uint32_t>(number);
         if (static_cast<float>(whole) == number) {
-            return std::to_chars(first, first + longest_display, whole).ptr;
+            return write_digits(first, whole);
         }
         if (number >= smallest_positional) {
             const SixDigits rounded = rounded_to_six_digits(number);

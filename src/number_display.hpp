@@ -22,4 +22,6 @@ inline constexpr std::size_t longest_display = 16;
 // Each writes the display at first, which has room for longest_display characters,
 // and returns the end of what it wrote.
 char* display(char* first, std::int16_t number);
+// The decimal digits of value, without leading zeros.
+char* write_digits(char* first, std::uint32_t value);
 char* display(char* first, float number);
