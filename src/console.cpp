@@ -130,7 +130,7 @@ void drop_rest_of_line()
 // While its text runs to the end of what has been read, more is read after it and it
 // is scanned again; text longer than any entry may be is not a number.
 template <typename Number>
-Entry<Number> read_entry(Scanned<Number> (*scan)(const char*))
+[[gnu::noinline]] Entry<Number> read_entry_with_more_input(Scanned<Number> (*scan)(const char*))
 {
     for (bool more = true;; more = read_more()) {
         const char* const block = input.bytes.data();
@@ -157,6 +157,27 @@ Entry<Number> read_entry(Scanned<Number> (*scan)(const char*))
         drop_rest_of_line();
         return {Found::other_text, {}};
     }
+}
+
+// Most entries are numbers that lie whole in what has been read. They are taken here
+// with no call, which spares the register saving that the general way needs.
+template <typename Number>
+Entry<Number> read_entry(Scanned<Number> (*scan)(const char*))
+{
+    const char* const block = input.bytes.data();
+    const char* next = block + input.next;
+    while (is_white_space(*next)) {
+        ++next;
+    }
+    const char* const end = block + input.end;
+    if (next != end) {
+        const Scanned<Number> scanned = scan(next);
+        if (scanned.is_number && next + scanned.length != end && scanned.length <= longest_entry) {
+            input.next = static_cast<std::size_t>(next - block) + scanned.length;
+            return {Found::number, scanned.number};
+        }
+    }
+    return read_entry_with_more_input(scan);
 }
 
 }  // namespace

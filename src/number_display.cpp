@@ -143,6 +143,15 @@ char* positional(char* first, SixDigits number)
 
 char* write_digits(char* first, std::uint32_t value)
 {
+    // Most numbers shown are the parts of an angle, below 100.
+    if (value < 10) {
+        *first = static_cast<char>('0' + value);
+        return first + 1;
+    }
+    if (value < 100) {
+        std::memcpy(first, &digit_pairs[2 * value], 2);
+        return first + 2;
+    }
     return write_fixed_digits(first, value, digit_count(value));
 }
 

@@ -2,15 +2,21 @@
 // SPDX-FileCopyrightText: 2026 the Pellumar authors
 
 // Every accepted entry of both conversions, checked against the exact integer
-// reference for the arithmetic and against printf("%g") for the display. An optional
-// argument N checks only every Nth entry, for slow builds.
+// reference for the arithmetic and against printf("%g") for the display; every short
+// text, and every decimal that takes the short path, read by the scans and by
+// std::from_chars; every number written by hand, against std::to_chars. An optional
+// argument N checks only every Nth case, for slow builds.
 
 #include "conversion_arithmetic.hpp"
+#include "entry_scanning.hpp"
 #include "exact_reference.hpp"
 #include "number_display.hpp"
 
+#include <algorithm>
+#include <array>
 #include <atomic>
 #include <bit>
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +24,8 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -124,6 +132,140 @@ void check_all(std::uint64_t end, std::uint64_t stride, void (*check)(std::uint6
     }
 }
 
+// The greedy rule of formatted extraction written plainly, with std::from_chars
+// judging the text it takes: the reference that the scans are held to.
+std::size_t reference_greedy_length(std::string_view text, bool allows_fraction)
+{
+    std::size_t length = 0;
+    const auto take = [&](std::string_view allowed) {
+        const bool taken = length < text.size() && allowed.find(text[length]) != std::string_view::npos;
+        length += taken ? 1 : 0;
+        return taken;
+    };
+    const auto take_digits = [&] {
+        bool any = false;
+        while (take("0123456789")) {
+            any = true;
+        }
+        return any;
+    };
+    take("+-");
+    bool mantissa_has_digit = take_digits();
+    if (allows_fraction) {
+        if (take(".")) {
+            mantissa_has_digit = take_digits() || mantissa_has_digit;
+        }
+        if (mantissa_has_digit && take("eE")) {
+            take("+-");
+            take_digits();
+        }
+    }
+    return length;
+}
+
+template <typename Number>
+Scanned<Number> reference_scan(std::string_view text, bool allows_fraction)
+{
+    const std::size_t length = reference_greedy_length(text, allows_fraction);
+    std::string_view number_text = text.substr(0, length);
+    if (!number_text.empty() && number_text.front() == '+') {
+        number_text.remove_prefix(1);
+    }
+    Number number{};
+    const char* const end = number_text.data() + number_text.size();
+    const auto [stop, error] = std::from_chars(number_text.data(), end, number);
+    return {length, !number_text.empty() && error == std::errc{} && stop == end, number};
+}
+
+template <typename Number>
+bool same_scan(const Scanned<Number>& left, const Scanned<Number>& right)
+{
+    if constexpr (std::is_same_v<Number, float>) {
+        return left.length == right.length && left.is_number == right.is_number &&
+               (!left.is_number || same_bits(left.number, right.number));
+    } else {
+        return left.length == right.length && left.is_number == right.is_number &&
+               (!left.is_number || left.number == right.number);
+    }
+}
+
+// Digits, both signs, the point, the exponent's letter and one character that no
+// number holds.
+constexpr std::string_view text_alphabet = "0123456789+-.ex";
+
+template <std::size_t length>
+void check_texts_of_length(std::uint64_t index)
+{
+    std::array<char, length + 1> text{};  // a NUL ends it, as the scans require
+    for (std::size_t position = 0; position < length; ++position, index /= text_alphabet.size()) {
+        text[position] = text_alphabet[index % text_alphabet.size()];
+    }
+    const std::string_view view(text.data(), length);
+    if (!same_scan(scan_whole_number(text.data()), reference_scan<std::int16_t>(view, false))) {
+        report("whole-number scan of \"%s\" differs from from_chars\n", text.data());
+    }
+    if (!same_scan(scan_decimal(text.data()), reference_scan<float>(view, true))) {
+        report("decimal scan of \"%s\" differs from from_chars\n", text.data());
+    }
+}
+
+constexpr std::uint64_t power(std::uint64_t base, std::size_t exponent)
+{
+    return exponent == 0 ? 1 : base * power(base, exponent - 1);
+}
+
+template <std::size_t... lengths>
+void check_all_texts(std::uint64_t stride, std::index_sequence<lengths...>)
+{
+    (check_all(power(text_alphabet.size(), lengths + 1), stride, check_texts_of_length<lengths + 1>), ...);
+}
+
+// index = digits * (longest_short_fraction + 1) + fraction_digits: every entry of the
+// short path, written as a person would type it ("0.005" for 5 and 3).
+void check_short_decimal(std::uint64_t index)
+{
+    const auto fraction_digits = static_cast<int>(index % (longest_short_fraction + 1));
+    const auto digits = static_cast<std::uint32_t>(index / (longest_short_fraction + 1));
+    std::array<char, 24> text{};
+    char* const digits_end = std::to_chars(text.data() + 12, text.data() + text.size(), digits).ptr;
+    char* first = text.data() + 12;
+    while (digits_end - first <= fraction_digits) {
+        *--first = '0';
+    }
+    char* const point = digits_end - fraction_digits;
+    std::copy_backward(point, digits_end, digits_end + 1);
+    *point = '.';
+    float expected = 0.0F;
+    std::from_chars(first, digits_end + 1, expected);
+    if (!same_bits(short_decimal(digits, fraction_digits), expected)) {
+        report("short decimal %u / 10^%d differs from from_chars of \"%s\"\n", digits, fraction_digits, first);
+    }
+}
+
+std::string to_chars_text(std::int64_t number)
+{
+    std::array<char, 24> text{};
+    return std::string(text.data(), std::to_chars(text.data(), text.data() + text.size(), number).ptr);
+}
+
+// Every 16-bit entry, and every value whose digits the display writes: the whole
+// parts of a DMS result and the six digits of a rounded float.
+void check_digit_writing()
+{
+    for (std::int32_t number = -32768; number <= 32767; ++number) {
+        char text[longest_display];
+        if (std::string(text, display(text, static_cast<std::int16_t>(number))) != to_chars_text(number)) {
+            report("display of %d differs from to_chars\n", number);
+        }
+    }
+    for (std::uint32_t value = 0; value < 10'000'000; ++value) {
+        char text[longest_display];
+        if (std::string(text, write_digits(text, value)) != to_chars_text(value)) {
+            report("digits of %u differ from to_chars\n", value);
+        }
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -140,11 +282,18 @@ int main(int argc, char** argv)
     const std::uint64_t dms_entries = std::uint64_t{32768} * 60 * 60;
     check_all(floats_below_thirty, stride, check_decimal_to_dms);
     check_all(dms_entries, stride, check_dms_to_decimal);
+    constexpr std::size_t longest_text = 7;
+    check_all_texts(stride, std::make_index_sequence<longest_text>());
+    const std::uint64_t short_decimals = std::uint64_t{beyond_short_digits} * (longest_short_fraction + 1);
+    check_all(short_decimals, stride, check_short_decimal);
+    check_digit_writing();
     if (mismatch_found) {
         return EXIT_FAILURE;
     }
-    std::printf("checked every %llu. of %llu floats in [0, 30) and %llu DMS entries: all agree\n",
+    std::printf("checked every %llu. of %llu floats in [0, 30), %llu DMS entries, the texts of up to %zu of \"%s\" "
+                "and %llu short decimals, and every number written by hand: all agree\n",
                 static_cast<unsigned long long>(stride), static_cast<unsigned long long>(floats_below_thirty),
-                static_cast<unsigned long long>(dms_entries));
+                static_cast<unsigned long long>(dms_entries), longest_text, text_alphabet.data(),
+                static_cast<unsigned long long>(short_decimals));
     return EXIT_SUCCESS;
 }
