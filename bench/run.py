@@ -9,17 +9,28 @@ DMS, one a line, then 3), runs the calculator on it several times with standard 
 to a file, and reports the median CPU time (user + sys), wall time, conversions per
 second and peak memory; `cat` of the produced output to a file is the floor. Then it
 compares peak memory for 1 conversion, N conversions and one 150 MiB line of digits at
-the decimal prompt, and times a run answered with 3. Figures are printed, not judged.
+the decimal prompt, times a run answered with 3, and counts the instructions of a
+conversion with callgrind. Figures are printed; only the instruction count is judged,
+and only when asked (--check-budget).
 """
 
 import argparse
 import os
 import random
+import re
 import statistics
 import subprocess
 import sys
 import tempfile
 import time
+
+# Instructions a conversion may take in the quick start's g++ Release build, as counted
+# by callgrind on INSTRUCTION_CONVERSIONS of the generator's conversions. The count
+# does not drift with the machine's load, so CI holds the build to it. Set just above
+# what the build counted when the budget was introduced, so that any change that costs
+# more per conversion has to say so here.
+INSTRUCTION_BUDGET = 760
+INSTRUCTION_CONVERSIONS = 200_000
 
 
 def generate(path, conversions, seed=1200):
@@ -95,6 +106,40 @@ def median_peak_memory(runs, command, input_path, output_path):
     return statistics.median_low(peaks)
 
 
+def callgrind_instructions(program, input_path, work, name):
+    """Instructions the program executes on the input, and the callgrind file."""
+    out_file = os.path.join(work, f"callgrind.{name}")
+    with open(input_path, "rb") as stdin:
+        finished = subprocess.run(["valgrind", "--tool=callgrind", f"--callgrind-out-file={out_file}", program],
+                                  stdin=stdin, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+    collected = re.search(r"Collected : (\d+)", finished.stderr)
+    if finished.returncode != 0 or not collected:
+        sys.exit(f"callgrind failed on {program}:\n{finished.stderr}")
+    return int(collected.group(1)), out_file
+
+
+def instructions_per_conversion(program, work, top):
+    """Instructions for INSTRUCTION_CONVERSIONS conversions less those of a run answered
+    with 3 (start-up, banner and farewell), per conversion."""
+    entries = os.path.join(work, "instruction_entries.txt")
+    generate(entries, INSTRUCTION_CONVERSIONS)
+    menu_exit = os.path.join(work, "instruction_three.txt")
+    with open(menu_exit, "w") as out:
+        out.write("3\n")
+    total, profile = callgrind_instructions(program, entries, work, "conversions")
+    base, _ = callgrind_instructions(program, menu_exit, work, "three")
+    per_conversion = (total - base) / INSTRUCTION_CONVERSIONS
+    print(f"  instructions: {per_conversion:.0f} a conversion ({total:,} for {INSTRUCTION_CONVERSIONS:,} "
+          f"conversions, {base:,} for a run answered with 3); budget {INSTRUCTION_BUDGET}")
+    if top:
+        report = subprocess.run(["callgrind_annotate", "--inclusive=no", profile], capture_output=True, text=True)
+        lines = report.stdout.splitlines()
+        start = next((index for index, line in enumerate(lines) if "file:function" in line), len(lines))
+        for line in lines[start + 2:start + 2 + top]:
+            print("   ", line)
+    return per_conversion
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--program", default="build/pellumar_without_pause",
@@ -103,6 +148,9 @@ def main():
     parser.add_argument("--conversions", type=int, default=1_000_000)
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--long-line-mib", type=int, default=150)
+    parser.add_argument("--top", type=int, default=0, help="also list the functions that take the most instructions")
+    parser.add_argument("--check-budget", action="store_true",
+                        help=f"fail when a conversion takes more than {INSTRUCTION_BUDGET} instructions")
     arguments = parser.parse_args()
 
     with tempfile.TemporaryDirectory(prefix="pellumar-bench-") as work:
@@ -140,6 +188,10 @@ def main():
             out.write("3\n")
         exit_cpu, exit_wall, _ = median_timing(min(arguments.runs, 3), [arguments.shipped], menu_exit, output)
         print(f"  run answered with 3: cpu {exit_cpu * 1000:.1f} ms  wall {exit_wall:.3f} s")
+
+        per_conversion = instructions_per_conversion(arguments.program, work, arguments.top)
+        if arguments.check_budget and per_conversion > INSTRUCTION_BUDGET:
+            sys.exit(f"over budget: {per_conversion:.0f} instructions a conversion, at most {INSTRUCTION_BUDGET}")
 
 if __name__ == "__main__":
     main()
