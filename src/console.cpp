@@ -107,10 +107,11 @@ bool read_more()
 }
 
 // Blank, or tab, line end, vertical tab, form feed and carriage return, which are
-// neighbours in ASCII.
+// neighbours in ASCII. Every byte above the blank is tested once.
 bool is_white_space(char byte)
 {
-    return byte == ' ' || (byte >= '\t' && byte <= '\r');
+    const auto code = static_cast<unsigned char>(byte);
+    return code <= ' ' && (code == ' ' || (code >= '\t' && code <= '\r'));
 }
 
 void drop_rest_of_line()

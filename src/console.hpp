@@ -34,7 +34,7 @@ namespace console {
 
 inline constexpr std::size_t longest_entry = 4096;
 
-enum class Found { number, other_text, end_of_input };
+enum class Found : unsigned char { number, other_text, end_of_input };
 
 template <typename Number>
 struct Entry {

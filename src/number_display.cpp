@@ -121,22 +121,35 @@ int digit_count(std::uint32_t value)
 
 // The point goes after the first decimal_exponent + 1 digits, with zeros in front
 // when that is not positive; trailing zeros of the fraction are dropped, and the point
-// with them when nothing is left after it.
+// with them when nothing is left after it. Each piece is copied whole, with a fixed
+// length, because copies of a length known only at run time cost a call each; what
+// lands after the display is within its room and is overwritten by what follows.
 char* positional(char* first, SixDigits number)
 {
-    std::uint32_t digits = number.digits;
-    int fraction_digits = significant_digits - 1 - number.decimal_exponent;
-    while (fraction_digits > 0 && digits % 10 == 0) {
-        digits /= 10;
-        --fraction_digits;
+    std::array<char, 12> digits{};
+    const std::uint32_t high = number.digits / 10'000;
+    const std::uint32_t low = number.digits % 100;
+    std::memcpy(&digits[0], &digit_pairs[2 * high], 2);
+    std::memcpy(&digits[2], &digit_pairs[2 * (number.digits / 100 - high * 100)], 2);
+    std::memcpy(&digits[4], &digit_pairs[2 * low], 2);
+    const int whole_digits = number.decimal_exponent + 1;
+    int kept = significant_digits;
+    while (kept > std::max(whole_digits, 0) && digits[static_cast<std::size_t>(kept - 1)] == '0') {
+        --kept;
     }
-    const auto scale = static_cast<std::uint32_t>(powers_of_ten[static_cast<std::size_t>(fraction_digits)]);
-    first = write_digits(first, digits / scale);
-    if (fraction_digits == 0) {
-        return first;
+    if (whole_digits <= 0) {
+        std::memcpy(first, "0.0000", 6);
+        first += 2 - whole_digits;
+        std::memcpy(first, digits.data(), significant_digits);
+        return first + kept;
     }
-    *first++ = '.';
-    return write_fixed_digits(first, digits % scale, fraction_digits);
+    std::memcpy(first, digits.data(), significant_digits);
+    if (kept == whole_digits) {
+        return first + whole_digits;
+    }
+    first[whole_digits] = '.';
+    std::memcpy(first + whole_digits + 1, digits.data() + whole_digits, significant_digits);
+    return first + kept + 1;
 }
 
 }  // namespace

@@ -20,7 +20,7 @@
 inline constexpr std::size_t longest_display = 16;
 
 // Each writes the display at first, which has room for longest_display characters,
-// and returns the end of what it wrote.
+// and returns the end of the display; the rest of the room may be written too.
 char* display(char* first, std::int16_t number);
 // The decimal digits of value, without leading zeros.
 char* write_digits(char* first, std::uint32_t value);
