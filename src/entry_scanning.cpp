@@ -3,7 +3,6 @@
 
 #include "entry_scanning.hpp"
 
-#include <algorithm>
 #include <array>
 #include <charconv>
 #include <system_error>
@@ -48,32 +47,34 @@ Scanned<float> standard_decimal(const char* text)
 
 // One pass over the digits serves the decimals people type, which are short: their
 // value is one division (short_decimal). The rest, and every exponent, go to
-// std::from_chars.
+// std::from_chars. Up to 19 digits cannot overflow the accumulator; more never take
+// the short path.
 Scanned<float> scan_decimal(const char* text)
 {
-    const char* byte = is_sign(*text) ? text + 1 : text;
-    std::uint32_t digits = 0;  // stops growing at beyond_short_digits
-    bool has_digit = false;
-    int fraction_digits = -1;  // none until the point
-    for (;; ++byte) {
-        if (is_digit(*byte)) {
-            has_digit = true;
-            digits = digits < beyond_short_digits ? digits * 10 + digit_value(*byte) : digits;
-            fraction_digits += fraction_digits >= 0 ? 1 : 0;
-        } else if (*byte == '.' && fraction_digits < 0) {
-            fraction_digits = 0;
-        } else {
-            break;
+    constexpr std::ptrdiff_t most_accumulated_digits = 19;
+    const char* const first_digit = is_sign(*text) ? text + 1 : text;
+    const char* byte = first_digit;
+    std::uint64_t digits = 0;
+    for (; is_digit(*byte); ++byte) {
+        digits = digits * 10 + digit_value(*byte);
+    }
+    std::ptrdiff_t digit_count = byte - first_digit;
+    std::ptrdiff_t fraction_digits = 0;
+    if (*byte == '.') {
+        const char* const first_fraction_digit = ++byte;
+        for (; is_digit(*byte); ++byte) {
+            digits = digits * 10 + digit_value(*byte);
         }
+        fraction_digits = byte - first_fraction_digit;
+        digit_count += fraction_digits;
     }
     const auto length = static_cast<std::size_t>(byte - text);
-    if (!has_digit) {
+    if (digit_count == 0) {
         return {length, false, 0.0F};
     }
-    const bool has_exponent = *byte == 'e' || *byte == 'E';
-    fraction_digits = std::max(fraction_digits, 0);
-    if (!has_exponent && digits < beyond_short_digits && fraction_digits <= longest_short_fraction) {
-        const float magnitude = short_decimal(digits, fraction_digits);
+    if (*byte != 'e' && *byte != 'E' && digit_count <= most_accumulated_digits && digits < beyond_short_digits &&
+        fraction_digits <= longest_short_fraction) {
+        const float magnitude = short_decimal(static_cast<std::uint32_t>(digits), static_cast<int>(fraction_digits));
         return {length, true, *text == '-' ? -magnitude : magnitude};
     }
     return standard_decimal(text);
