@@ -34,14 +34,16 @@ INSTRUCTION_CONVERSIONS = 200_000
 
 
 def generate(path, conversions, seed=1200):
-    """The first conversion is a decimal one, so that a file of one conversion reaches
-    every library routine a longer file does: a lone DMS conversion parses no decimal
-    and maps fewer pages of the C++ library, a difference in code, not in memory
-    held for the input."""
+    """The first conversion is a decimal too long for the calculator's short path, so
+    that a file of one conversion reaches every library routine a longer file does:
+    otherwise it maps fewer pages of the C++ library (std::from_chars), a difference
+    in code, not in memory held for the input."""
     rng = random.Random(seed)
     with open(path, "w") as out:
         for index in range(conversions):
-            if index % 2 == 1:
+            if index == 0:
+                out.write("2 12.345678901\n")
+            elif index % 2 == 1:
                 out.write(f"1 {rng.randrange(360)} {rng.randrange(60)} {rng.randrange(60)}\n")
             else:
                 digits = rng.randrange(1, 7)
