@@ -198,7 +198,7 @@ void check_texts_of_length(std::uint64_t index)
 {
     std::array<char, length + 1> text{};  // a NUL ends it, as the scans require
     for (std::size_t position = 0; position < length; ++position, index /= text_alphabet.size()) {
-        text[position] = text_alphabet[index % text_alphabet.size()];
+        text[position] = text_alphabet[static_cast<std::size_t>(index % text_alphabet.size())];
     }
     const std::string_view view(text.data(), length);
     if (!same_scan(scan_whole_number(text.data()), reference_scan<std::int16_t>(view, false))) {
