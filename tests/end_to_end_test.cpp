@@ -497,6 +497,23 @@ TEST(ReadErrors, EndWithStatusOneAndAMessageAfterTheOutputSoFar)
     }
 }
 
+// User and system time the process has used so far, from /proc.
+long cpu_milliseconds(pid_t process)
+{
+    std::ifstream stat_file("/proc/" + std::to_string(process) + "/stat");
+    std::string stat;
+    std::getline(stat_file, stat);
+    std::istringstream fields(stat.substr(stat.rfind(')') + 2));  // the name may hold blanks
+    std::string field;
+    for (int skipped = 0; skipped < 11; ++skipped) {  // state .. cmajflt
+        fields >> field;
+    }
+    long user_ticks = 0;
+    long system_ticks = 0;
+    fields >> user_ticks >> system_ticks;
+    return (user_ticks + system_ticks) * 1000 / sysconf(_SC_CLK_TCK);
+}
+
 TEST(NonBlockingDescriptors, EntriesThatArriveLateAreWaitedFor)
 {
     int to_program[2];
@@ -505,6 +522,7 @@ TEST(NonBlockingDescriptors, EntriesThatArriveLateAreWaitedFor)
     const pid_t child = spawn(PELLUMAR_WITHOUT_PAUSE, to_program[0], out.fd());
     close(to_program[0]);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_LT(cpu_milliseconds(child), 100) << "waiting for input must not spin";
     std::signal(SIGPIPE, SIG_IGN);  // a program that gave up must fail this test, not end it
     const std::string entries = "1 12 30 30\n3\n";
     ASSERT_EQ(write(to_program[1], entries.data(), entries.size()), static_cast<ssize_t>(entries.size()));
