@@ -129,7 +129,9 @@ void drop_rest_of_line()
 
 // The entry that starts after the white space at the next byte, scanned in place.
 // While its text runs to the end of what has been read, more is read after it and it
-// is scanned again; text longer than any entry may be is not a number.
+// is scanned again; text longer than any entry may be is not a number. Kept out of
+// line (a hint that compilers without it ignore), so that the common way below stays
+// small.
 template <typename Number>
 [[gnu::noinline]] Entry<Number> read_entry_with_more_input(Scanned<Number> (*scan)(const char*))
 {
