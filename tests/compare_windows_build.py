@@ -83,9 +83,9 @@ def main():
     parser.add_argument("sessions", nargs="*")
     arguments = parser.parse_args()
 
-    spec = importlib.util.spec_from_file_location("bench", arguments.generator)
-    bench = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(bench)
+    found = importlib.util.spec_from_file_location("bench", arguments.generator)
+    bench = importlib.util.module_from_spec(found)
+    found.loader.exec_module(bench)
 
     windows = [arguments.emulator, arguments.windows]
     host = [arguments.host]
