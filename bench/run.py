@@ -29,7 +29,7 @@ import time
 # does not drift with the machine's load, so CI holds the build to it. Set just above
 # what the build counted when the budget was introduced, so that any change that costs
 # more per conversion has to say so here.
-INSTRUCTION_BUDGET = 720
+INSTRUCTION_BUDGET = 660
 INSTRUCTION_CONVERSIONS = 200_000
 
 

@@ -29,8 +29,6 @@ static_assert(input_block_size > 2 * longest_entry);
 struct InputBlock {
     int fd = platform::standard_input;
     std::array<char, input_block_size + 1> bytes{};
-    std::size_t next = 0;
-    std::size_t end = 0;
     bool ended = false;
 };
 
@@ -87,10 +85,10 @@ void flush()
 // input is typed once.
 bool read_more()
 {
-    const std::size_t kept = input.end - input.next;
-    std::memmove(input.bytes.data(), input.bytes.data() + input.next, kept);
-    input.next = 0;
-    input.end = kept;
+    detail::UnreadInput& unread = detail::unread_input;
+    const auto kept = static_cast<std::size_t>(unread.end - unread.next);
+    std::memmove(input.bytes.data(), unread.next, kept);
+    unread = {input.bytes.data(), input.bytes.data() + kept};
     input.bytes[kept] = '\0';
     if (input.ended) {
         return false;
@@ -100,60 +98,51 @@ bool read_more()
     if (got.failed) {
         fail("read", got.reason);
     }
-    input.end += got.count;
-    input.bytes[input.end] = '\0';
+    unread.end += got.count;
+    input.bytes[kept + got.count] = '\0';
     input.ended = got.count == 0;
     return !input.ended;
-}
-
-// Blank, or tab, line end, vertical tab, form feed and carriage return, which are
-// neighbours in ASCII. Every byte above the blank is tested once.
-bool is_white_space(char byte)
-{
-    const auto code = static_cast<unsigned char>(byte);
-    return code <= ' ' && (code == ' ' || (code >= '\t' && code <= '\r'));
 }
 
 void drop_rest_of_line()
 {
     do {
-        const char* first = input.bytes.data() + input.next;
-        const void* line_end = std::memchr(first, '\n', input.end - input.next);
+        detail::UnreadInput& unread = detail::unread_input;
+        const void* line_end = std::memchr(unread.next, '\n', static_cast<std::size_t>(unread.end - unread.next));
         if (line_end != nullptr) {
-            input.next += static_cast<std::size_t>(static_cast<const char*>(line_end) - first) + 1;
+            unread.next = static_cast<const char*>(line_end) + 1;
             return;
         }
-        input.next = input.end;
+        unread.next = unread.end;
     } while (read_more());
 }
 
+}  // namespace
+
+namespace detail {
+
 // The entry that starts after the white space at the next byte, scanned in place.
 // While its text runs to the end of what has been read, more is read after it and it
-// is scanned again; text longer than any entry may be is not a number. Kept out of
-// line (a hint that compilers without it ignore), so that the common way below stays
-// small.
+// is scanned again; text longer than any entry may be is not a number.
 template <typename Number>
-[[gnu::noinline]] Entry<Number> read_entry_with_more_input(Scanned<Number> (*scan)(const char*))
+Entry<Number> read_entry_with_more_input(Scanned<Number> (*scan)(const char*))
 {
+    UnreadInput& unread = unread_input;
     for (bool more = true;; more = read_more()) {
-        const char* const block = input.bytes.data();
-        const char* next = block + input.next;
-        const char* const end = block + input.end;
-        while (is_white_space(*next)) {
-            ++next;
+        while (is_white_space(*unread.next)) {
+            ++unread.next;
         }
-        input.next = static_cast<std::size_t>(next - block);
-        if (next == end) {
+        if (unread.next == unread.end) {
             if (!more) {
                 return {Found::end_of_input, {}};
             }
             continue;
         }
-        const Scanned<Number> scanned = scan(next);
-        if (next + scanned.length == end && scanned.length <= longest_entry && more) {
+        const Scanned<Number> scanned = scan(unread.next);
+        if (unread.next + scanned.length == unread.end && scanned.length <= longest_entry && more) {
             continue;
         }
-        input.next += scanned.length;
+        unread.next += scanned.length;
         if (scanned.is_number && scanned.length <= longest_entry) {
             return {Found::number, scanned.number};
         }
@@ -162,31 +151,10 @@ template <typename Number>
     }
 }
 
-// Most entries are numbers that lie whole in what has been read. They are taken here
-// with no call, which spares the register saving that the general way needs.
-template <typename Number>
-Entry<Number> read_entry(Scanned<Number> (*scan)(const char*))
-{
-    const char* const block = input.bytes.data();
-    const char* next = block + input.next;
-    while (is_white_space(*next)) {
-        ++next;
-    }
-    const char* const end = block + input.end;
-    if (next != end) {
-        const Scanned<Number> scanned = scan(next);
-        if (scanned.is_number && next + scanned.length != end && scanned.length <= longest_entry) {
-            input.next = static_cast<std::size_t>(next - block) + scanned.length;
-            return {Found::number, scanned.number};
-        }
-    }
-    return read_entry_with_more_input(scan);
-}
+template Entry<std::int16_t> read_entry_with_more_input(Scanned<std::int16_t> (*scan)(const char*));
+template Entry<float> read_entry_with_more_input(Scanned<float> (*scan)(const char*));
 
-}  // namespace
-
-namespace detail {
-
+UnreadInput unread_input{input.bytes.data(), input.bytes.data()};
 OutputSpace free_output = empty_output_space();
 
 void write_through(std::string_view text)
@@ -218,20 +186,6 @@ template void write_number_through(float number);
 
 }  // namespace detail
 
-Entry<std::int16_t> read_whole_number()
-{
-    return read_entry(scan_whole_number);
-}
-
-Entry<float> read_decimal()
-{
-    Entry<float> entry = read_entry(scan_decimal);
-    if (entry.number == 0.0F) {
-        entry.number = 0.0F;
-    }
-    return entry;
-}
-
 void delay(std::chrono::milliseconds pause)
 {
     flush();
@@ -241,6 +195,7 @@ void delay(std::chrono::milliseconds pause)
 void attach(int input_fd, int output_fd)
 {
     input = InputBlock{input_fd};
+    detail::unread_input = {input.bytes.data(), input.bytes.data()};
     output = OutputBlock{output_fd, platform::is_terminal(output_fd)};
     detail::free_output = empty_output_space();
 }

@@ -22,6 +22,7 @@
 // before the pause. A read or write that fails ends the program with status 1 and a
 // message on standard error, after writing what output it can.
 
+#include "entry_scanning.hpp"
 #include "number_display.hpp"
 
 #include <chrono>
@@ -42,10 +43,64 @@ struct Entry {
     Number number{};
 };
 
-Entry<std::int16_t> read_whole_number();
+// The unread input and the free output space are kept in the open, so that the common
+// read and write are inline in the caller: they are most of the calculator's work.
+namespace detail {
+
+// What has been read and not yet taken; a NUL follows it.
+struct UnreadInput {
+    const char* next;
+    const char* end;
+};
+extern UnreadInput unread_input;
+
+// Blank, or tab, line end, vertical tab, form feed and carriage return, which are
+// neighbours in ASCII. Every byte above the blank is tested once.
+inline bool is_white_space(char byte)
+{
+    const auto code = static_cast<unsigned char>(byte);
+    return code <= ' ' && (code == ' ' || (code >= '\t' && code <= '\r'));
+}
+
+template <typename Number>
+Entry<Number> read_entry_with_more_input(Scanned<Number> (*scan)(const char*));
+
+// Most entries are numbers that lie whole in what has been read. They are taken here,
+// inline in the caller, and everything else the general way.
+template <typename Number>
+Entry<Number> read_entry(Scanned<Number> (*scan)(const char*))
+{
+    UnreadInput& unread = unread_input;
+    const char* next = unread.next;
+    while (is_white_space(*next)) {
+        ++next;
+    }
+    if (next != unread.end) {
+        const Scanned<Number> scanned = scan(next);
+        if (scanned.is_number && next + scanned.length != unread.end && scanned.length <= longest_entry) {
+            unread.next = next + scanned.length;
+            return {Found::number, scanned.number};
+        }
+    }
+    return read_entry_with_more_input(scan);
+}
+
+}  // namespace detail
+
+inline Entry<std::int16_t> read_whole_number()
+{
+    return detail::read_entry(scan_whole_number);
+}
 
 // A negative zero reads as zero.
-Entry<float> read_decimal();
+inline Entry<float> read_decimal()
+{
+    Entry<float> entry = detail::read_entry(scan_decimal);
+    if (entry.number == 0.0F) {
+        entry.number = 0.0F;
+    }
+    return entry;
+}
 
 namespace detail {
 
