@@ -17,30 +17,19 @@ const char* after_digits(const char* text)
     return text;
 }
 
-std::size_t greedy_decimal_length(const char* text)
+// The mantissa, which ends at mantissa_end, has a digit; the exponent, if any, is
+// taken greedily after it and std::from_chars judges the whole.
+Scanned<float> standard_decimal(const char* text, const char* mantissa_end)
 {
-    const char* const first_digit = is_sign(*text) ? text + 1 : text;
-    const char* end = after_digits(first_digit);
-    bool has_digit = end != first_digit;
-    if (*end == '.') {
-        const char* const fraction_end = after_digits(end + 1);
-        has_digit = has_digit || fraction_end != end + 1;
-        end = fraction_end;
-    }
-    if (has_digit && (*end == 'e' || *end == 'E')) {
+    const char* end = mantissa_end;
+    if (*end == 'e' || *end == 'E') {
         ++end;
         end = after_digits(is_sign(*end) ? end + 1 : end);
     }
-    return static_cast<std::size_t>(end - text);
-}
-
-Scanned<float> standard_decimal(const char* text)
-{
-    const std::size_t length = greedy_decimal_length(text);
     const char* const first = *text == '+' ? text + 1 : text;  // from_chars refuses a plus sign
     float number = 0.0F;
-    const auto [stop, error] = std::from_chars(first, text + length, number);
-    return {length, length > 0 && error == std::errc{} && stop == text + length, number};
+    const auto [stop, error] = std::from_chars(first, end, number);
+    return {static_cast<std::size_t>(end - text), error == std::errc{} && stop == end, number};
 }
 
 }  // namespace
@@ -77,7 +66,7 @@ Scanned<float> scan_decimal(const char* text)
         const float magnitude = short_decimal(static_cast<std::uint32_t>(digits), static_cast<int>(fraction_digits));
         return {length, true, *text == '-' ? -magnitude : magnitude};
     }
-    return standard_decimal(text);
+    return standard_decimal(text, byte);
 }
 
 float short_decimal(std::uint32_t digits, int fraction_digits)
