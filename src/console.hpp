@@ -75,12 +75,11 @@ Entry<Number> read_entry(Scanned<Number> (*scan)(const char*))
     while (is_white_space(*next)) {
         ++next;
     }
-    if (next != unread.end) {
-        const Scanned<Number> scanned = scan(next);
-        if (scanned.is_number && next + scanned.length != unread.end && scanned.length <= longest_entry) {
-            unread.next = next + scanned.length;
-            return {Found::number, scanned.number};
-        }
+    // At the end of what has been read the scan meets the NUL and finds no number.
+    const Scanned<Number> scanned = scan(next);
+    if (scanned.is_number && next + scanned.length != unread.end && scanned.length <= longest_entry) {
+        unread.next = next + scanned.length;
+        return {Found::number, scanned.number};
     }
     return read_entry_with_more_input(scan);
 }
@@ -130,31 +129,58 @@ inline void write(std::string_view text)
 
 namespace detail {
 
+// The most a piece of a line can take in the output: a literal its length, a number
+// the room of its display.
+template <typename Piece>
+constexpr std::size_t room_for = longest_display;
+template <std::size_t Size>
+constexpr std::size_t room_for<char[Size]> = Size - 1;
+
+template <std::size_t Size>
+char* put(char* next, const char (&text)[Size])
+{
+    std::memcpy(next, text, Size - 1);
+    return next + (Size - 1);
+}
+
+template <typename Number>
+char* put(char* next, Number number)
+{
+    return display(next, number);
+}
+
+template <std::size_t Size>
+void write_piece_through(const char (&text)[Size])
+{
+    write_through({text, Size - 1});
+}
+
 template <typename Number>
 void write_number_through(Number number);
 
-// Numbers are written straight into the free space, like short text.
 template <typename Number>
-void write_number(Number number)
+void write_piece_through(Number number)
 {
-    OutputSpace& space = free_output;
-    if (space.end - space.next >= static_cast<std::ptrdiff_t>(longest_display)) {
-        space.next = display(space.next, number);
-        return;
-    }
     write_number_through(number);
 }
 
 }  // namespace detail
 
-inline void write(std::int16_t number)
+// Writes the pieces, string literals and numbers, one after another. The room they
+// may take is known when compiling, so that a whole line costs one test for room: the
+// pieces of the result lines are most of what the calculator writes.
+template <typename... Pieces>
+void write(const Pieces&... pieces)
 {
-    detail::write_number(number);
-}
-
-inline void write(float number)
-{
-    detail::write_number(number);
+    constexpr auto room = static_cast<std::ptrdiff_t>((detail::room_for<Pieces> + ...));
+    detail::OutputSpace& space = detail::free_output;
+    if (space.end - space.next >= room) {
+        char* next = space.next;
+        ((next = detail::put(next, pieces)), ...);
+        space.next = next;
+        return;
+    }
+    (detail::write_piece_through(pieces), ...);
 }
 
 // Pending output is written first, so that it is visible during the pause.

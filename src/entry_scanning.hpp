@@ -50,13 +50,18 @@ inline std::uint32_t digit_value(char byte)
 // In one pass, and inline: the menu and every DMS entry come this way.
 inline Scanned<std::int16_t> scan_whole_number(const char* text)
 {
-    // The magnitude stops growing once it is beyond 16 bits, so that no length of digits
-    // can overflow it.
+    // Five digits cannot overflow the magnitude, so the common entries take the loop
+    // without a test for size; after them it stops growing once it is beyond 16 bits,
+    // so that no length of digits (leading zeros, say) can overflow it.
+    constexpr int digits_without_overflow = 5;
     constexpr std::uint32_t beyond_sixteen_bits = 32769;
     const bool negative = text[0] == '-';
     const char* const first_digit = is_sign(text[0]) ? text + 1 : text;
     const char* digit = first_digit;
     std::uint32_t magnitude = 0;
+    for (int count = 0; count < digits_without_overflow && is_digit(*digit); ++count, ++digit) {
+        magnitude = magnitude * 10 + digit_value(*digit);
+    }
     for (; is_digit(*digit); ++digit) {
         magnitude = magnitude < beyond_sixteen_bits ? magnitude * 10 + digit_value(*digit) : magnitude;
     }

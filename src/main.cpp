@@ -63,15 +63,7 @@ int main()
 
             output = dms_to_decimal(indegrees, inminutes, inseconds);
 
-            console::write("\n");
-            console::write(indegrees);
-            console::write("d ");
-            console::write(inminutes);
-            console::write("m ");
-            console::write(inseconds);
-            console::write("s = ");
-            console::write(output);
-            console::write(" degrees.");
+            console::write("\n", indegrees, "d ", inminutes, "m ", inseconds, "s = ", output, " degrees.");
         }
 
         if (desire == 2) {
@@ -88,15 +80,7 @@ int main()
             outminutes = parts.outminutes;
             outseconds = parts.outseconds;
 
-            console::write("\n");
-            console::write(output);
-            console::write(" degrees = ");
-            console::write(outdegrees);
-            console::write("d ");
-            console::write(outminutes);
-            console::write("m ");
-            console::write(outseconds);
-            console::write("s.\n");
+            console::write("\n", output, " degrees = ", outdegrees, "d ", outminutes, "m ", outseconds, "s.\n");
         }
     } while (desire == 1 || desire == 2);
 
