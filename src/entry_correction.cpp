@@ -8,37 +8,34 @@
 namespace {
 
 template <typename Number>
-std::optional<Number> ask_until_acceptable(std::string_view rule, console::Entry<Number> (*read)(),
+console::Entry<Number> ask_until_acceptable(std::string_view rule, console::Entry<Number> (*read)(),
                                            bool (*is_acceptable)(Number))
 {
     for (;;) {
         console::write(rule);
         console::write("\nPlease re-enter:");
         const console::Entry<Number> entry = read();
-        if (entry.found == console::Found::end_of_input) {
-            return std::nullopt;
-        }
-        if (is_accepted(entry, is_acceptable)) {
-            return entry.number;
+        if (is_accepted(entry, is_acceptable) || entry.found == console::Found::end_of_input) {
+            return entry;
         }
     }
 }
 
 }  // namespace
 
-std::optional<std::int16_t> correct_degree_entry()
+console::Entry<std::int16_t> correct_degree_entry()
 {
     return ask_until_acceptable("\nYour entry must be greater than or equal to zero.", console::read_whole_number,
                                 is_acceptable_degrees);
 }
 
-std::optional<std::int16_t> correct_minute_or_second_entry()
+console::Entry<std::int16_t> correct_minute_or_second_entry()
 {
     return ask_until_acceptable("\nYour entry must be greater than or equal to zero, and less than 60. ",
                                 console::read_whole_number, is_acceptable_minutes_or_seconds);
 }
 
-std::optional<float> correct_input()
+console::Entry<float> correct_input()
 {
     return ask_until_acceptable("\nYour entry must be greater than or equal to zero, and less than 30. ",
                                 console::read_decimal, is_acceptable_decimal);

@@ -5,12 +5,11 @@
 // The answer to a rejected entry: state the rule, ask again, and keep asking until an
 // acceptable entry arrives. Text that is not a number is rejected like an entry out
 // of range. The routines loop rather than recurse, so any number of attempts takes
-// the memory of one; they give back nothing only when standard input ends first.
+// the memory of one; they give back the end of input only when standard input ends first.
 
 #include "console.hpp"
 
 #include <cstdint>
-#include <optional>
 
 inline bool is_acceptable_degrees(std::int16_t indegrees)
 {
@@ -27,9 +26,9 @@ inline bool is_acceptable_decimal(float input)
     return input >= 0.0F && input < 30.0F;
 }
 
-std::optional<std::int16_t> correct_degree_entry();
-std::optional<std::int16_t> correct_minute_or_second_entry();
-std::optional<float> correct_input();
+console::Entry<std::int16_t> correct_degree_entry();
+console::Entry<std::int16_t> correct_minute_or_second_entry();
+console::Entry<float> correct_input();
 
 template <typename Number>
 bool is_accepted(const console::Entry<Number>& entry, bool (*is_acceptable)(Number))
@@ -37,14 +36,14 @@ bool is_accepted(const console::Entry<Number>& entry, bool (*is_acceptable)(Numb
     return entry.found == console::Found::number && is_acceptable(entry.number);
 }
 
-// The value a conversion goes on with: its first entry when that is acceptable, else
-// whatever the correction routine obtains.
+// The entry a conversion goes on with: its first entry when that is acceptable, else
+// whatever the correction routine obtains; either is a number, or the end of input.
 template <typename Number>
-std::optional<Number> accept_or_correct(const console::Entry<Number>& entry, bool (*is_acceptable)(Number),
-                                        std::optional<Number> (*correct)())
+console::Entry<Number> accept_or_correct(const console::Entry<Number>& entry, bool (*is_acceptable)(Number),
+                                         console::Entry<Number> (*correct)())
 {
-    if (entry.found == console::Found::end_of_input) {
-        return std::nullopt;
+    if (is_accepted(entry, is_acceptable) || entry.found == console::Found::end_of_input) {
+        return entry;
     }
-    return is_accepted(entry, is_acceptable) ? std::optional<Number>(entry.number) : correct();
+    return correct();
 }

@@ -42,24 +42,24 @@ int main()
             console::write("\nDegrees:");
             const auto degrees =
                 accept_or_correct(console::read_whole_number(), is_acceptable_degrees, correct_degree_entry);
-            if (!degrees) {
+            if (degrees.found != console::Found::number) {
                 break;
             }
-            indegrees = *degrees;
+            indegrees = degrees.number;
             console::write("Minutes:");
             const auto minutes = accept_or_correct(console::read_whole_number(), is_acceptable_minutes_or_seconds,
                                                    correct_minute_or_second_entry);
-            if (!minutes) {
+            if (minutes.found != console::Found::number) {
                 break;
             }
-            inminutes = *minutes;
+            inminutes = minutes.number;
             console::write("Seconds:");
             const auto seconds = accept_or_correct(console::read_whole_number(), is_acceptable_minutes_or_seconds,
                                                    correct_minute_or_second_entry);
-            if (!seconds) {
+            if (seconds.found != console::Found::number) {
                 break;
             }
-            inseconds = *seconds;
+            inseconds = seconds.number;
 
             output = dms_to_decimal(indegrees, inminutes, inseconds);
 
@@ -69,10 +69,10 @@ int main()
         if (desire == 2) {
             console::write("\nPlease enter the degrees as decimal:");
             const auto decimal = accept_or_correct(console::read_decimal(), is_acceptable_decimal, correct_input);
-            if (!decimal) {
+            if (decimal.found != console::Found::number) {
                 break;
             }
-            input = *decimal;
+            input = decimal.number;
 
             output = input;
             const DmsParts parts = decimal_to_dms(input);

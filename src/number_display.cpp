@@ -22,7 +22,6 @@ constexpr std::uint64_t beyond_six_digits = 1'000'000;
 // decimal entries below 10^-5. Outside it the general conversion of the standard
 // library does the work, more slowly.
 constexpr float smallest_positional = 1e-5F;
-constexpr float beyond_positional = 1e5F;
 
 constexpr std::array<std::uint64_t, 12> powers_of_ten = {
     1, 10, 100, 1'000, 10'000, 100'000, 1'000'000, 10'000'000, 100'000'000, 1'000'000'000, 10'000'000'000,
@@ -54,10 +53,10 @@ std::uint64_t rounded_scaled(ExactFloat number, int scale)
 {
     const std::uint64_t product = number.significand * powers_of_ten[static_cast<std::size_t>(scale)];
     const int shift = -number.binary_exponent;
-    const std::uint64_t whole = product >> shift;
-    const std::uint64_t rest = product & ((std::uint64_t{1} << shift) - 1);
-    const std::uint64_t half = std::uint64_t{1} << (shift - 1);
-    return whole + ((rest > half || (rest == half && (whole & 1U) == 1U)) ? 1U : 0U);
+    // Adding just under a half rounds up exactly what lies above the half; the lowest
+    // bit of the truncated value adds the rest of a half when that value is odd.
+    const std::uint64_t below_half = (std::uint64_t{1} << (shift - 1)) - 1;
+    return (product + below_half + ((product >> shift) & 1U)) >> shift;
 }
 
 // A positive number rounded to six significant digits: digits * 10^(decimal_exponent - 5).
@@ -85,16 +84,6 @@ SixDigits rounded_to_six_digits(float number)
     return {static_cast<std::uint32_t>(digits), decimal_exponent};
 }
 
-// "00", "01", ... "99": two digits for each division, as std::to_chars does.
-constexpr std::array<char, 200> digit_pairs = [] {
-    std::array<char, 200> pairs{};
-    for (std::size_t pair = 0; pair < 100; ++pair) {
-        pairs[2 * pair] = static_cast<char>('0' + pair / 10);
-        pairs[2 * pair + 1] = static_cast<char>('0' + pair % 10);
-    }
-    return pairs;
-}();
-
 // value < 10^count. Hand-written, and a third of the cost of std::to_chars for the
 // one- and two-digit numbers that most displays are.
 char* write_fixed_digits(char* first, std::uint32_t value, int count)
@@ -102,7 +91,7 @@ char* write_fixed_digits(char* first, std::uint32_t value, int count)
     char* digit = first + count;
     for (; digit - first >= 2; value /= 100) {
         digit -= 2;
-        std::memcpy(digit, &digit_pairs[2 * (value % 100)], 2);
+        std::memcpy(digit, &number_display::digit_pairs[2 * (value % 100)], 2);
     }
     if (digit != first) {
         *first = static_cast<char>('0' + value);
@@ -119,77 +108,69 @@ int digit_count(std::uint32_t value)
     return count;
 }
 
+// The text of two digits as a number whose lower byte is the first digit.
+constexpr std::array<std::uint64_t, 100> digit_pair_texts = [] {
+    std::array<std::uint64_t, 100> texts{};
+    for (std::size_t pair = 0; pair < 100; ++pair) {
+        texts[pair] = ('0' + pair / 10) | ('0' + pair % 10) << 8;
+    }
+    return texts;
+}();
+
+// Up to eight characters as a number whose lowest byte is the first, so that a
+// display is put together with shifts and written with one store: the pieces of a
+// number's text cost a copy of run-time length each otherwise.
+using Text = std::uint64_t;
+
+Text six_digit_text(std::uint32_t digits)
+{
+    return digit_pair_texts[digits / 10'000] | digit_pair_texts[digits / 100 % 100] << 16 |
+           digit_pair_texts[digits % 100] << 32;
+}
+
+// Compilers merge these byte stores into one.
+void store(char* first, Text text)
+{
+    for (std::size_t byte = 0; byte < sizeof text; ++byte) {
+        first[byte] = static_cast<char>(text >> (8 * byte));
+    }
+}
+
 // The point goes after the first decimal_exponent + 1 digits, with zeros in front
 // when that is not positive; trailing zeros of the fraction are dropped, and the point
-// with them when nothing is left after it. Each piece is copied whole, with a fixed
-// length, because copies of a length known only at run time cost a call each; what
-// lands after the display is within its room and is overwritten by what follows.
+// with them when nothing is left after it. What lands after the display is within its
+// room and is overwritten by what follows.
 char* positional(char* first, SixDigits number)
 {
-    std::array<char, 12> digits{};
-    const std::uint32_t high = number.digits / 10'000;
-    const std::uint32_t low = number.digits % 100;
-    std::memcpy(&digits[0], &digit_pairs[2 * high], 2);
-    std::memcpy(&digits[2], &digit_pairs[2 * (number.digits / 100 - high * 100)], 2);
-    std::memcpy(&digits[4], &digit_pairs[2 * low], 2);
+    constexpr Text six_zeros = 0x3030'3030'3030;
+    const Text digits = six_digit_text(number.digits);
+    // Up to the last digit that is not a zero; the first never is.
+    const auto significant = static_cast<int>((std::bit_width(digits ^ six_zeros) + 7) / 8);
     const int whole_digits = number.decimal_exponent + 1;
-    int kept = significant_digits;
-    while (kept > std::max(whole_digits, 0) && digits[static_cast<std::size_t>(kept - 1)] == '0') {
-        --kept;
-    }
     if (whole_digits <= 0) {
         std::memcpy(first, "0.0000", 6);
         first += 2 - whole_digits;
-        std::memcpy(first, digits.data(), significant_digits);
-        return first + kept;
+        store(first, digits);
+        return first + significant;
     }
-    std::memcpy(first, digits.data(), significant_digits);
-    if (kept == whole_digits) {
-        return first + whole_digits;
-    }
-    first[whole_digits] = '.';
-    std::memcpy(first + whole_digits + 1, digits.data() + whole_digits, significant_digits);
-    return first + kept + 1;
+    const Text whole_part = (Text{1} << (8 * whole_digits)) - 1;
+    store(first, (digits & whole_part) | Text{'.'} << (8 * whole_digits) | (digits & ~whole_part) << 8);
+    return first + (significant > whole_digits ? significant + 1 : whole_digits);
 }
 
 }  // namespace
 
-char* write_digits(char* first, std::uint32_t value)
+char* write_many_digits(char* first, std::uint32_t value)
 {
-    // Most numbers shown are the parts of an angle, below 100.
-    if (value < 10) {
-        *first = static_cast<char>('0' + value);
-        return first + 1;
-    }
-    if (value < 100) {
-        std::memcpy(first, &digit_pairs[2 * value], 2);
-        return first + 2;
-    }
     return write_fixed_digits(first, value, digit_count(value));
 }
 
-char* display(char* first, std::int16_t number)
+char* display_with_fraction(char* first, float number)
 {
-    if (number < 0) {
-        *first++ = '-';
-    }
-    return write_digits(first, static_cast<std::uint32_t>(std::abs(static_cast<std::int32_t>(number))));
-}
-
-char* display(char* first, float number)
-{
-    if (!std::signbit(number) && number < beyond_positional) {
-        // Most numbers shown, the parts of an angle, are whole, and their plain
-        // digits are their display.
-        const auto whole = static_cast<std::uint32_t>(number);
-        if (static_cast<float>(whole) == number) {
-            return write_digits(first, whole);
-        }
-        if (number >= smallest_positional) {
-            const SixDigits rounded = rounded_to_six_digits(number);
-            if (rounded.decimal_exponent >= -4) {
-                return positional(first, rounded);
-            }
+    if (!std::signbit(number) && number >= smallest_positional && number < number_display::beyond_whole_digits) {
+        const SixDigits rounded = rounded_to_six_digits(number);
+        if (rounded.decimal_exponent >= -4) {
+            return positional(first, rounded);
         }
     }
     // to_chars with a precision is defined to give what printf gives for the same

@@ -13,15 +13,76 @@
 // so is a point left bare.
 //   12.50833 -> "12.5083"   12.0 -> "12"   0.00001 -> "1e-05"   359.9997 -> "360"
 
+#include <array>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 
 // Room for the longest display of either kind, "-1.17549e-38".
 inline constexpr std::size_t longest_display = 16;
 
 // Each writes the display at first, which has room for longest_display characters,
-// and returns the end of the display; the rest of the room may be written too.
+// and returns the end of the display; the rest of the room may be written too. The
+// common cases are inline in the caller: nearly every number shown is a part of an
+// angle, whole and below 100.
 char* display(char* first, std::int16_t number);
 // The decimal digits of value, without leading zeros.
 char* write_digits(char* first, std::uint32_t value);
 char* display(char* first, float number);
+
+// The same display for every float; display takes the whole ones itself.
+char* display_with_fraction(char* first, float number);
+// write_digits for values of three digits or more.
+char* write_many_digits(char* first, std::uint32_t value);
+
+namespace number_display {
+
+// "00", "01", ... "99": two digits for each division, as std::to_chars does.
+inline constexpr std::array<char, 200> digit_pairs = [] {
+    std::array<char, 200> pairs{};
+    for (std::size_t pair = 0; pair < 100; ++pair) {
+        pairs[2 * pair] = static_cast<char>('0' + pair / 10);
+        pairs[2 * pair + 1] = static_cast<char>('0' + pair % 10);
+    }
+    return pairs;
+}();
+
+// Whole floats below it are shown as their digits; the positional notation of the
+// general display reaches to 10^5.
+inline constexpr float beyond_whole_digits = 1e5F;
+
+}  // namespace number_display
+
+inline char* write_digits(char* first, std::uint32_t value)
+{
+    if (value < 10) {
+        *first = static_cast<char>('0' + value);
+        return first + 1;
+    }
+    if (value < 100) {
+        std::memcpy(first, &number_display::digit_pairs[2 * value], 2);
+        return first + 2;
+    }
+    return write_many_digits(first, value);
+}
+
+inline char* display(char* first, std::int16_t number)
+{
+    if (number < 0) {
+        *first++ = '-';
+    }
+    return write_digits(first, static_cast<std::uint32_t>(std::abs(static_cast<std::int32_t>(number))));
+}
+
+inline char* display(char* first, float number)
+{
+    if (!std::signbit(number) && number < number_display::beyond_whole_digits) {
+        const auto whole = static_cast<std::uint32_t>(number);
+        if (static_cast<float>(whole) == number) {
+            return write_digits(first, whole);
+        }
+    }
+    return display_with_fraction(first, number);
+}
