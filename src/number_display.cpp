@@ -144,8 +144,9 @@ char* positional(char* first, SixDigits number)
 {
     constexpr Text six_zeros = 0x3030'3030'3030;
     const Text digits = six_digit_text(number.digits);
-    // Up to the last digit that is not a zero; the first never is.
-    const auto significant = static_cast<int>((std::bit_width(digits ^ six_zeros) + 7) / 8);
+    // Up to the last digit that is not a zero. The first never is; the 1 tells the
+    // compiler so, which spares a test for no bits at all.
+    const auto significant = static_cast<int>((std::bit_width((digits ^ six_zeros) | 1U) + 7) / 8);
     const int whole_digits = number.decimal_exponent + 1;
     if (whole_digits <= 0) {
         std::memcpy(first, "0.0000", 6);
@@ -167,7 +168,10 @@ char* write_many_digits(char* first, std::uint32_t value)
 
 char* display_with_fraction(char* first, float number)
 {
-    if (!std::signbit(number) && number >= smallest_positional && number < number_display::beyond_whole_digits) {
+    constexpr auto smallest_bits = std::bit_cast<std::uint32_t>(smallest_positional);
+    constexpr auto beyond_bits = std::bit_cast<std::uint32_t>(number_display::beyond_whole_digits);
+    // As the bits of positive floats grow with their value, one test bounds the number.
+    if (std::bit_cast<std::uint32_t>(number) - smallest_bits < beyond_bits - smallest_bits) {
         const SixDigits rounded = rounded_to_six_digits(number);
         if (rounded.decimal_exponent >= -4) {
             return positional(first, rounded);

@@ -14,6 +14,7 @@
 //   12.50833 -> "12.5083"   12.0 -> "12"   0.00001 -> "1e-05"   359.9997 -> "360"
 
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -78,7 +79,9 @@ inline char* display(char* first, std::int16_t number)
 
 inline char* display(char* first, float number)
 {
-    if (!std::signbit(number) && number < number_display::beyond_whole_digits) {
+    // The bits of positive floats grow with their value, and those of negative ones and
+    // NaNs lie above every positive number's, so one test bounds the number.
+    if (std::bit_cast<std::uint32_t>(number) < std::bit_cast<std::uint32_t>(number_display::beyond_whole_digits)) {
         const auto whole = static_cast<std::uint32_t>(number);
         if (static_cast<float>(whole) == number) {
             return write_digits(first, whole);
