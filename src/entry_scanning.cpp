@@ -36,14 +36,14 @@ Scanned<float> standard_decimal(const char* text, const char* mantissa_end)
 
 // One pass over the digits serves the decimals people type, which are short: their
 // value is one division (short_decimal). The rest, and every exponent, go to
-// std::from_chars. Up to 19 digits cannot overflow the accumulator; more never take
-// the short path.
+// std::from_chars. Up to 9 digits cannot overflow the accumulator; more never take
+// the short path, and wrap it harmlessly.
 Scanned<float> scan_decimal(const char* text)
 {
-    constexpr std::ptrdiff_t most_accumulated_digits = 19;
+    constexpr std::ptrdiff_t most_accumulated_digits = 9;
     const char* const first_digit = is_sign(*text) ? text + 1 : text;
     const char* byte = first_digit;
-    std::uint64_t digits = 0;
+    std::uint32_t digits = 0;
     for (; is_digit(*byte); ++byte) {
         digits = digits * 10 + digit_value(*byte);
     }
@@ -61,9 +61,8 @@ Scanned<float> scan_decimal(const char* text)
     if (digit_count == 0) {
         return {length, false, 0.0F};
     }
-    if (*byte != 'e' && *byte != 'E' && digit_count <= most_accumulated_digits && digits < beyond_short_digits &&
-        fraction_digits <= longest_short_fraction) {
-        const float magnitude = short_decimal(static_cast<std::uint32_t>(digits), static_cast<int>(fraction_digits));
+    if (digit_count <= most_accumulated_digits && digits < beyond_short_digits && *byte != 'e' && *byte != 'E') {
+        const float magnitude = short_decimal(digits, static_cast<int>(fraction_digits));
         return {length, true, *text == '-' ? -magnitude : magnitude};
     }
     return standard_decimal(text, byte);

@@ -76,6 +76,9 @@ TEST_F(ConsoleInput, DecimalsRoundToTheNearestFloat)
         {"0.1", 0.1F},          {"16777217", 16777216.0F}, {"16777219", 16777220.0F}, {"+2.5e1", 25.0F},
         {"5.", 5.0F},           {".5", 0.5F},              {"1E-05", 1e-05F},         {"1e-40", 1e-40F},
         {"3.4028235e38", 3.4028235e38F}, {"-29.5", -29.5F},
+        // Digits beyond what a quick scan accumulates, some of which wrap it to small values.
+        {"4294967296", 4294967296.0F}, {"4294967297.5", 4294967296.0F}, {"0.0000000001", 1e-10F},
+        {"12.34567891", 12.34567891F}, {"0000000000.5", 0.5F},
     };
     for (const Case& c : cases) {
         feed(c.text);
