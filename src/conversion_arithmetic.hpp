@@ -2,7 +2,8 @@
 // SPDX-FileCopyrightText: 2026 the Pellumar authors
 
 #pragma once
-// The arithmetic of the two conversions, free of input and output.
+// The arithmetic of the two conversions, free of input and output, inline in the
+// caller: a call would cost as much as the arithmetic itself.
 //
 // Every statement takes its operands exactly (whole numbers converted, floats widened
 // to double), computes in double or wider, and rounds to the nearest float, ties to
@@ -13,18 +14,71 @@
 
 #include <cstdint>
 
-// indegrees >= 0, inminutes and inseconds in 0..59:
-//   output = inseconds / 60
-//   output = (inminutes + output) / 60      the sum is never rounded on its own
-//   output = indegrees + output
-float dms_to_decimal(std::int16_t indegrees, std::int16_t inminutes, std::int16_t inseconds);
-
 struct DmsParts {
     float outdegrees;
     float outminutes;
     float outseconds;
 };
 
+namespace arithmetic {
+
+inline constexpr float sixty = 60.0F;
+
+inline double widened(float value)
+{
+    return static_cast<double>(value);
+}
+
+inline double widened(std::int16_t value)
+{
+    return static_cast<double>(value);
+}
+
+// The volatile store forces the rounding to float to happen here: x87 code would
+// otherwise carry the wider register value into the next statement.
+inline float stored(double value)
+{
+    const volatile float rounded = static_cast<float>(value);
+    return rounded;
+}
+
+// Truncation toward zero; every part here lies within 0..59.
+inline std::int16_t truncated(float value)
+{
+    return static_cast<std::int16_t>(value);
+}
+
+// indegrees >= 0, inminutes and inseconds in 0..59:
+//   output = inseconds / 60
+//   output = (inminutes + output) / 60      the sum is never rounded on its own
+//   output = indegrees + output
+inline float dms_to_decimal(std::int16_t indegrees, std::int16_t inminutes, std::int16_t inseconds)
+{
+    float output = stored(widened(inseconds) / widened(sixty));
+    output = stored((widened(inminutes) + widened(output)) / widened(sixty));
+    output = stored(widened(indegrees) + widened(output));
+    return output;
+}
+
 // input in [0, 30). Each part is truncated, never rounded, from the float value of
 // the entry: 1.05 is stored as 1.04999995..., which is 1d 2m 59s.
-DmsParts decimal_to_dms(float input);
+inline DmsParts decimal_to_dms(float input)
+{
+    DmsParts parts{};
+    std::int16_t x = truncated(input);
+    input = stored(widened(input) - widened(x));
+    parts.outdegrees = static_cast<float>(x);
+    input = stored(widened(input) * widened(sixty));
+    x = truncated(input);
+    input = stored(widened(input) - widened(x));
+    parts.outminutes = static_cast<float>(x);
+    input = stored(widened(input) * widened(sixty));
+    x = truncated(input);
+    parts.outseconds = static_cast<float>(x);
+    return parts;
+}
+
+}  // namespace arithmetic
+
+using arithmetic::decimal_to_dms;
+using arithmetic::dms_to_decimal;
