@@ -82,9 +82,9 @@ inline char* display(char* first, float number)
     // The bits of positive floats grow with their value, and those of negative ones and
     // NaNs lie above every positive number's, so one test bounds the number.
     if (std::bit_cast<std::uint32_t>(number) < std::bit_cast<std::uint32_t>(number_display::beyond_whole_digits)) {
-        const auto whole = static_cast<std::uint32_t>(number);
+        const auto whole = static_cast<std::int32_t>(number);
         if (static_cast<float>(whole) == number) {
-            return write_digits(first, whole);
+            return write_digits(first, static_cast<std::uint32_t>(whole));
         }
     }
     return display_with_fraction(first, number);
