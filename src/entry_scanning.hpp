@@ -25,11 +25,11 @@ struct Scanned {
 
 Scanned<float> scan_decimal(const char* text);
 
-// digits holds at most 7 significant digits, so it is below 10^7 and a float holds it
-// exactly, as it does 10^fraction_digits for up to 10 digits: the quotient is one
-// division, correctly rounded. Every other decimal goes to std::from_chars.
+// digits is below 2^24, so a float holds it exactly (every 7-digit number and most
+// 8-digit ones), as it does 10^fraction_digits for up to 10 digits: the quotient is
+// one division, correctly rounded. Every other decimal goes to std::from_chars.
 inline constexpr int longest_short_fraction = 10;
-inline constexpr std::uint32_t beyond_short_digits = 10'000'000;
+inline constexpr std::uint32_t beyond_short_digits = std::uint32_t{1} << 24;
 float short_decimal(std::uint32_t digits, int fraction_digits);
 
 inline bool is_digit(char byte)
