@@ -12,6 +12,8 @@
 // double rounding error of a float tie, so the stored float is the exact value
 // correctly rounded, on every target.
 
+#include "float_rounding.hpp"
+
 #include <cstdint>
 
 struct DmsParts {
@@ -34,14 +36,6 @@ inline double widened(std::int16_t value)
     return static_cast<double>(value);
 }
 
-// The volatile store forces the rounding to float to happen here: x87 code would
-// otherwise carry the wider register value into the next statement.
-inline float stored(double value)
-{
-    const volatile float rounded = static_cast<float>(value);
-    return rounded;
-}
-
 // Truncation toward zero; every part here lies within 0..59.
 inline std::int16_t truncated(float value)
 {
@@ -54,9 +48,9 @@ inline std::int16_t truncated(float value)
 //   output = indegrees + output
 inline float dms_to_decimal(std::int16_t indegrees, std::int16_t inminutes, std::int16_t inseconds)
 {
-    float output = stored(widened(inseconds) / widened(sixty));
-    output = stored((widened(inminutes) + widened(output)) / widened(sixty));
-    output = stored(widened(indegrees) + widened(output));
+    float output = rounded_to_float(widened(inseconds) / widened(sixty));
+    output = rounded_to_float((widened(inminutes) + widened(output)) / widened(sixty));
+    output = rounded_to_float(widened(indegrees) + widened(output));
     return output;
 }
 
@@ -66,13 +60,13 @@ inline DmsParts decimal_to_dms(float input)
 {
     DmsParts parts{};
     std::int16_t x = truncated(input);
-    input = stored(widened(input) - widened(x));
+    input = rounded_to_float(widened(input) - widened(x));
     parts.outdegrees = static_cast<float>(x);
-    input = stored(widened(input) * widened(sixty));
+    input = rounded_to_float(widened(input) * widened(sixty));
     x = truncated(input);
-    input = stored(widened(input) - widened(x));
+    input = rounded_to_float(widened(input) - widened(x));
     parts.outminutes = static_cast<float>(x);
-    input = stored(widened(input) * widened(sixty));
+    input = rounded_to_float(widened(input) * widened(sixty));
     x = truncated(input);
     parts.outseconds = static_cast<float>(x);
     return parts;

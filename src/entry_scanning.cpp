@@ -3,6 +3,8 @@
 
 #include "entry_scanning.hpp"
 
+#include "float_rounding.hpp"
+
 #include <array>
 #include <charconv>
 #include <system_error>
@@ -74,9 +76,6 @@ float short_decimal(std::uint32_t digits, int fraction_digits)
         1e0F, 1e1F, 1e2F, 1e3F, 1e4F, 1e5F, 1e6F, 1e7F, 1e8F, 1e9F, 1e10F};
     // Both operands are floats, so the quotient rounded to double and then to float is
     // the exact quotient rounded once (double has more than twice float's precision).
-    // The volatile store keeps x87 code from carrying the wider value on.
-    const volatile float quotient = static_cast<float>(
-        static_cast<double>(static_cast<float>(digits)) /
-        static_cast<double>(powers_of_ten[static_cast<std::size_t>(fraction_digits)]));
-    return quotient;
+    return rounded_to_float(static_cast<double>(static_cast<float>(digits)) /
+                            static_cast<double>(powers_of_ten[static_cast<std::size_t>(fraction_digits)]));
 }
