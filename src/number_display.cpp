@@ -163,12 +163,6 @@ char* positional(char* first, SixDigits number)
 
 char* write_many_digits(char* first, std::uint32_t value)
 {
-    // Degrees of a full circle have three digits.
-    if (value < 1000) {
-        *first = static_cast<char>('0' + value / 100);
-        std::memcpy(first + 1, &number_display::digit_pairs[2 * (value % 100)], 2);
-        return first + 3;
-    }
     return write_fixed_digits(first, value, digit_count(value));
 }
 

@@ -35,7 +35,7 @@ char* display(char* first, float number);
 
 // The same display for every float; display takes the whole ones itself.
 char* display_with_fraction(char* first, float number);
-// write_digits for values of three digits or more.
+// write_digits for values of four digits or more.
 char* write_many_digits(char* first, std::uint32_t value);
 
 namespace number_display {
@@ -65,6 +65,12 @@ inline char* write_digits(char* first, std::uint32_t value)
     if (value < 100) {
         std::memcpy(first, &number_display::digit_pairs[2 * value], 2);
         return first + 2;
+    }
+    // Degrees of a full circle.
+    if (value < 1000) {
+        *first = static_cast<char>('0' + value / 100);
+        std::memcpy(first + 1, &number_display::digit_pairs[2 * (value % 100)], 2);
+        return first + 3;
     }
     return write_many_digits(first, value);
 }
