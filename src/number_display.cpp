@@ -17,10 +17,10 @@ constexpr int significant_digits = 6;
 constexpr std::uint64_t smallest_six_digits = 100'000;
 constexpr std::uint64_t beyond_six_digits = 1'000'000;
 
-// Where six-digit rounding is done here in integers; every number the calculator
-// shows, an angle below 32768 degrees, lies within it but for zero, which is whole, and
-// decimal entries below 10^-5. Outside it the general conversion of the standard
-// library does the work, more slowly.
+// From here up to beyond_positional the six-digit rounding is done in integers; every
+// number the calculator shows, an angle below 32768 degrees, lies within that range
+// but for zero, which is whole, and decimal entries below 10^-5. Outside it the
+// general conversion of the standard library does the work, more slowly.
 constexpr float smallest_positional = 1e-5F;
 
 constexpr std::array<std::uint64_t, 12> powers_of_ten = {
@@ -169,7 +169,7 @@ char* write_many_digits(char* first, std::uint32_t value)
 char* display_with_fraction(char* first, float number)
 {
     constexpr auto smallest_bits = std::bit_cast<std::uint32_t>(smallest_positional);
-    constexpr auto beyond_bits = std::bit_cast<std::uint32_t>(number_display::beyond_whole_digits);
+    constexpr auto beyond_bits = std::bit_cast<std::uint32_t>(number_display::beyond_positional);
     // As the bits of positive floats grow with their value, one test bounds the number.
     if (std::bit_cast<std::uint32_t>(number) - smallest_bits < beyond_bits - smallest_bits) {
         const SixDigits rounded = rounded_to_six_digits(number);

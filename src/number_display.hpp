@@ -24,18 +24,14 @@
 // Room for the longest display of either kind, "-1.17549e-38".
 inline constexpr std::size_t longest_display = 16;
 
-// Each writes the display at first, which has room for longest_display characters,
-// and returns the end of the display; the rest of the room may be written too. The
-// common cases are inline in the caller: nearly every number shown is a part of an
-// angle, whole and below 100.
-char* display(char* first, std::int16_t number);
-// The decimal digits of value, without leading zeros.
-char* write_digits(char* first, std::uint32_t value);
-char* display(char* first, float number);
+// Each display writes at first, which has room for longest_display characters, and
+// returns the end of the display; the rest of the room may be written too. Nearly
+// every number shown is a part of an angle, whole and below 1000: those are written
+// inline in the caller, the rest out of line.
 
 // The same display for every float; display takes the whole ones itself.
 char* display_with_fraction(char* first, float number);
-// write_digits for values of four digits or more.
+// The decimal digits of value, of four digits or more.
 char* write_many_digits(char* first, std::uint32_t value);
 
 namespace number_display {
@@ -50,12 +46,13 @@ inline constexpr std::array<char, 200> digit_pairs = [] {
     return pairs;
 }();
 
-// Whole floats below it are shown as their digits; the positional notation of the
-// general display reaches to 10^5.
-inline constexpr float beyond_whole_digits = 1e5F;
+// Below it, a whole float is shown as its digits, and the rest of the positional
+// notation is worked out here rather than by the standard library.
+inline constexpr float beyond_positional = 1e5F;
 
 }  // namespace number_display
 
+// The decimal digits of value, without leading zeros.
 inline char* write_digits(char* first, std::uint32_t value)
 {
     if (value < 10) {
@@ -87,7 +84,7 @@ inline char* display(char* first, float number)
 {
     // The bits of positive floats grow with their value, and those of negative ones and
     // NaNs lie above every positive number's, so one test bounds the number.
-    if (std::bit_cast<std::uint32_t>(number) < std::bit_cast<std::uint32_t>(number_display::beyond_whole_digits)) {
+    if (std::bit_cast<std::uint32_t>(number) < std::bit_cast<std::uint32_t>(number_display::beyond_positional)) {
         const auto whole = static_cast<std::int32_t>(number);
         if (static_cast<float>(whole) == number) {
             return write_digits(first, static_cast<std::uint32_t>(whole));

@@ -282,13 +282,16 @@ TEST(Blocks, LongEntryAcrossTheInputBlockBoundaryIsGatheredWhole)
     }
 }
 
+// Result lines of different lengths, so that the ends of output blocks fall at every
+// place within a line, each of its pieces in turn.
 TEST(Blocks, LongOutputIsWrittenWhole)
 {
     std::string input;
     std::string expected = banner;
     for (int conversion = 0; conversion < 5000; ++conversion) {
-        input += "1 12 30 30\n";
-        expected += menu + dms_prompts + dms_result("12d 30m 30s", "12.5083");
+        input += "1 12 30 30\n2 1.05\n1 7 0 1\n";
+        expected += menu + dms_prompts + dms_result("12d 30m 30s", "12.5083") + menu + decimal_prompt +
+                    decimal_result("1.05", "1d 2m 59s") + menu + dms_prompts + dms_result("7d 0m 1s", "7.00028");
     }
     const Outcome result = run(input + "3\n");
     EXPECT_EQ(result.output, expected + menu + farewell);
