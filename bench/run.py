@@ -26,10 +26,10 @@ import time
 
 # Instructions a conversion may take in the quick start's g++ Release build, as counted
 # by callgrind on INSTRUCTION_CONVERSIONS of the generator's conversions. The count
-# does not drift with the machine's load, so CI holds the build to it. Set just above
-# what the build counted when the budget was introduced, so that any change that costs
-# more per conversion has to say so here.
-INSTRUCTION_BUDGET = 660
+# does not drift with the machine's load, so CI holds the build to it. The target set
+# for the calculator, which its build met with 440 when the budget was introduced: a
+# change that costs more per conversion has to win the difference back elsewhere.
+INSTRUCTION_BUDGET = 450
 INSTRUCTION_CONVERSIONS = 200_000
 
 
@@ -166,9 +166,10 @@ def main():
         size = os.path.getsize(output)
         print(f"{arguments.conversions} conversions, {os.path.getsize(entries) / 2**20:.1f} MiB in, "
               f"{size / 2**20:.1f} MiB out, median of {arguments.runs} runs")
-        print(f"  calculator: cpu {cpu:.3f} s (sys {system:.3f} s)  wall {wall:.3f} s  "
+        print(f"  calculator: cpu {cpu:.3f} s (user {cpu - system:.3f} s, sys {system:.3f} s)  wall {wall:.3f} s  "
               f"{arguments.conversions / max(cpu, 1e-9):,.0f} conversions per cpu second")
-        print(f"  floor (cat of the output): cpu {floor_cpu:.3f} s (sys {floor_system:.3f} s)  wall {floor_wall:.3f} s")
+        print(f"  floor (cat of the output): cpu {floor_cpu:.3f} s (user {floor_cpu - floor_system:.3f} s, "
+              f"sys {floor_system:.3f} s)  wall {floor_wall:.3f} s")
         print(f"  cpu ratio to the floor: {cpu / max(floor_cpu, 1e-9):.2f}")
         copy_cpu = median_cpu_of_cat_reading_a_pipe(arguments.runs, output, copy)
         print(f"  for comparison, cat reading the output from a pipe: cpu {copy_cpu:.3f} s  "
