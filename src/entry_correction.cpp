@@ -9,7 +9,7 @@ namespace {
 
 template <typename Number>
 console::Entry<Number> ask_until_acceptable(std::string_view rule, console::Entry<Number> (*read)(),
-                                           bool (*is_acceptable)(Number))
+                                            bool (*is_acceptable)(Number))
 {
     for (;;) {
         console::write(rule);

@@ -5,7 +5,8 @@
 // The answer to a rejected entry: state the rule, ask again, and keep asking until an
 // acceptable entry arrives. Text that is not a number is rejected like an entry out
 // of range. The routines loop rather than recurse, so any number of attempts takes
-// the memory of one; they give back the end of input only when standard input ends first.
+// the memory of one; they give back the end of input, rather than a number, only when
+// standard input ends first.
 
 #include "console.hpp"
 

@@ -47,8 +47,8 @@ int floor_log10_of_power_of_two(int power)
 }
 
 // number * 10^scale rounded to a whole number, ties to even, as printf rounds the
-// exact binary value. Within the positional range the product fits in 64 bits and
-// the shift lies within 1..63.
+// exact binary value. Within the positional range the product, a half added to it,
+// fits in 64 bits and the shift lies within 1..63.
 std::uint64_t rounded_scaled(ExactFloat number, int scale)
 {
     const std::uint64_t product = number.significand * powers_of_ten[static_cast<std::size_t>(scale)];
@@ -84,8 +84,7 @@ SixDigits rounded_to_six_digits(float number)
     return {static_cast<std::uint32_t>(digits), decimal_exponent};
 }
 
-// value < 10^count. Hand-written, and a third of the cost of std::to_chars for the
-// one- and two-digit numbers that most displays are.
+// value < 10^count, two digits for each division.
 char* write_fixed_digits(char* first, std::uint32_t value, int count)
 {
     char* digit = first + count;
