@@ -282,8 +282,8 @@ TEST(Blocks, LongEntryAcrossTheInputBlockBoundaryIsGatheredWhole)
     }
 }
 
-// Result lines of different lengths, so that the ends of output blocks fall at every
-// place within a line, each of its pieces in turn.
+// Result lines of different lengths, so that the ends of output blocks fall at many
+// different places within the lines and their pieces.
 TEST(Blocks, LongOutputIsWrittenWhole)
 {
     std::string input;
