@@ -3,12 +3,9 @@
 
 #include "number_display.hpp"
 
-#include <algorithm>
 #include <array>
 #include <bit>
 #include <charconv>
-#include <cmath>
-#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -107,19 +104,20 @@ int digit_count(std::uint32_t value)
     return count;
 }
 
-// The text of two digits as a number whose lower byte is the first digit.
-constexpr std::array<std::uint64_t, 100> digit_pair_texts = [] {
-    std::array<std::uint64_t, 100> texts{};
-    for (std::size_t pair = 0; pair < 100; ++pair) {
-        texts[pair] = ('0' + pair / 10) | ('0' + pair % 10) << 8;
-    }
-    return texts;
-}();
-
 // Up to eight characters as a number whose lowest byte is the first, so that a
 // display is put together with shifts and written with one store: the pieces of a
 // number's text cost a copy of run-time length each otherwise.
 using Text = std::uint64_t;
+
+// The digit pairs as texts.
+constexpr std::array<Text, 100> digit_pair_texts = [] {
+    std::array<Text, 100> texts{};
+    for (std::size_t pair = 0; pair < texts.size(); ++pair) {
+        texts[pair] = Text{static_cast<unsigned char>(number_display::digit_pairs[2 * pair])} |
+                      Text{static_cast<unsigned char>(number_display::digit_pairs[2 * pair + 1])} << 8;
+    }
+    return texts;
+}();
 
 Text six_digit_text(std::uint32_t digits)
 {
