@@ -40,6 +40,13 @@ const std::string sixty_rule = "\nYour entry must be greater than or equal to ze
 const std::string thirty_rule = "\nYour entry must be greater than or equal to zero, and less than 30. " + re_enter;
 const std::string farewell = "Good bye!";
 
+// A check that something shows before the pause, or that a failure ends the run
+// without it, runs the build whose pause is long and gives itself half of that pause:
+// a sound program passes however slow the machine is, and a faulty one fails.
+constexpr std::chrono::milliseconds long_pause{PELLUMAR_LONG_PAUSE_MS};
+constexpr std::chrono::milliseconds patience = long_pause / 2;
+constexpr std::chrono::milliseconds shipped_pause{1200};
+
 struct Outcome {
     std::string output;
     std::string errors;
@@ -297,7 +304,29 @@ TEST(Blocks, LongOutputIsWrittenWhole)
     EXPECT_EQ(result.output, expected + menu + farewell);
 }
 
-// Figures of the shipped program, read from /proc while it pauses after its farewell.
+// What the file holds once it ends with expected, or when patience runs out.
+std::string content_once_it_ends_with(const TemporaryFile& file, const std::string& expected)
+{
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    std::string content;
+    while (!(content = file.content()).ends_with(expected) && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return content;
+}
+
+// Ends a run of the long-pause build, which must still be pausing.
+void end_during_pause(pid_t child)
+{
+    const pid_t ended = waitpid(child, nullptr, WNOHANG);
+    EXPECT_EQ(ended, 0) << "the run ended before its pause did";
+    if (ended == 0) {
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+    }
+}
+
+// Figures of a run, read from /proc while it pauses after its farewell.
 struct ProcessFigures {
     std::string output;
     long peak_resident_kib = -1;
@@ -319,15 +348,12 @@ ProcessFigures figures_during_farewell(const std::string& input)
 {
     const TemporaryFile in(input);
     const TemporaryFile out;
-    const pid_t child = spawn(PELLUMAR_SHIPPED, in.fd(), out.fd());
+    const pid_t child = spawn(PELLUMAR_LONG_PAUSE, in.fd(), out.fd());
     ProcessFigures figures;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!(figures.output = out.content()).ends_with(farewell) && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    figures.output = content_once_it_ends_with(out, farewell);
     figures.peak_resident_kib = proc_field(child, "status", "VmHWM:");
     figures.write_calls = proc_field(child, "io", "syscw:");
-    EXPECT_EQ(exit_status(child), 0);
+    end_during_pause(child);
     return figures;
 }
 
@@ -369,12 +395,12 @@ TEST(WriteErrors, FullDeviceEndsWithStatusOneAndAMessage)
     ASSERT_GE(full, 0);
     const TemporaryFile err;
     const auto started = std::chrono::steady_clock::now();
-    const Outcome result = run_with(PELLUMAR_SHIPPED, in.fd(), full, err.fd());
+    const Outcome result = run_with(PELLUMAR_LONG_PAUSE, in.fd(), full, err.fd());
     const auto elapsed = std::chrono::steady_clock::now() - started;
     close(full);
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(err.content(), "pellumar: write error: No space left on device\n");
-    EXPECT_LT(elapsed, std::chrono::milliseconds(1000)) << "a failed write must not wait for the pause";
+    EXPECT_LT(elapsed, patience) << "a failed write must not wait for the pause";
 }
 
 TEST(WriteErrors, ClosedPipeEndsWithStatusOneAndAMessage)
@@ -401,10 +427,10 @@ TEST(WriteErrors, ClosedStandardOutputEndsWithStatusOne)
     EXPECT_EQ(err.content(), "pellumar: write error: Bad file descriptor\n");
 }
 
-// Reads from fd until the text read so far ends with expected, or ten seconds pass.
+// Reads from fd until the text read so far ends with expected, or patience runs out.
 bool read_until(int fd, std::string& seen, const std::string& expected)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto deadline = std::chrono::steady_clock::now() + patience;
     while (!seen.ends_with(expected)) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         pollfd ready{fd, POLLIN, 0};
@@ -448,27 +474,56 @@ TEST(Console, EachPromptIsVisibleWhileTheProgramWaitsForItsEntry)
     EXPECT_EQ(exit_status(child), 0);
 }
 
-TEST(Console, ShippedProgramShowsTheFarewellOnATerminalThroughoutItsPause)
+// A pseudo-terminal: the program writes to its screen end, and the test reads what it
+// shows from the other.
+struct Terminal {
+    int reader = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    int screen = reader >= 0 && grantpt(reader) == 0 && unlockpt(reader) == 0
+                     ? open(ptsname(reader), O_WRONLY | O_NOCTTY | O_CLOEXEC)
+                     : -1;
+
+    Terminal() = default;
+    Terminal(const Terminal&) = delete;
+    Terminal& operator=(const Terminal&) = delete;
+    ~Terminal()
+    {
+        close(reader);
+        close_screen();
+    }
+    void close_screen()
+    {
+        if (screen >= 0) {
+            close(screen);
+            screen = -1;
+        }
+    }
+};
+
+// Timed from before the start to after the end, so that load can only lengthen it.
+TEST(Console, ShippedProgramPausesAfterItsFarewellOnATerminal)
 {
-    const int terminal = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-    ASSERT_GE(terminal, 0);
-    ASSERT_EQ(grantpt(terminal), 0);
-    ASSERT_EQ(unlockpt(terminal), 0);
-    const int screen = open(ptsname(terminal), O_WRONLY | O_NOCTTY | O_CLOEXEC);
-    ASSERT_GE(screen, 0);
+    Terminal terminal;
+    ASSERT_GE(terminal.screen, 0);
     const TemporaryFile in("3\n");
     const auto started = std::chrono::steady_clock::now();
-    const pid_t child = spawn(PELLUMAR_SHIPPED, in.fd(), screen);
-    close(screen);
+    const pid_t child = spawn(PELLUMAR_SHIPPED, in.fd(), terminal.screen);
+    terminal.close_screen();
     std::string seen;
-    ASSERT_TRUE(read_until(terminal, seen, farewell)) << seen;
-    const auto farewell_shown = std::chrono::steady_clock::now();
-    const int status = exit_status(child);
-    const auto ended = std::chrono::steady_clock::now();
-    close(terminal);
-    EXPECT_EQ(status, 0);
-    EXPECT_GE(ended - started, std::chrono::milliseconds(1200));
-    EXPECT_GE(ended - farewell_shown, std::chrono::milliseconds(1000)) << "the farewell must be on screen during the pause";
+    EXPECT_TRUE(read_until(terminal.reader, seen, farewell)) << seen;
+    EXPECT_EQ(exit_status(child), 0);
+    EXPECT_GE(std::chrono::steady_clock::now() - started, shipped_pause);
+}
+
+TEST(Console, TheFarewellIsOnATerminalWhileTheProgramPauses)
+{
+    Terminal terminal;
+    ASSERT_GE(terminal.screen, 0);
+    const TemporaryFile in("3\n");
+    const pid_t child = spawn(PELLUMAR_LONG_PAUSE, in.fd(), terminal.screen);
+    terminal.close_screen();
+    std::string seen;
+    EXPECT_TRUE(read_until(terminal.reader, seen, farewell)) << "not shown before the pause ended: " << seen;
+    end_during_pause(child);
 }
 
 struct ReadErrorCase {
@@ -488,7 +543,7 @@ TEST(ReadErrors, EndWithStatusOneAndAMessageAfterTheOutputSoFar)
         const TemporaryFile out;
         const TemporaryFile err;
         const auto started = std::chrono::steady_clock::now();
-        const Outcome result = run_with(PELLUMAR_SHIPPED, input_fd, out.fd(), err.fd());
+        const Outcome result = run_with(PELLUMAR_LONG_PAUSE, input_fd, out.fd(), err.fd());
         const auto elapsed = std::chrono::steady_clock::now() - started;
         if (input_fd >= 0) {
             close(input_fd);
@@ -496,7 +551,7 @@ TEST(ReadErrors, EndWithStatusOneAndAMessageAfterTheOutputSoFar)
         EXPECT_EQ(out.content(), banner + menu) << c.name;
         EXPECT_EQ(err.content(), "pellumar: read error: "s + c.reason + "\n") << c.name;
         EXPECT_EQ(result.status, 1) << c.name;
-        EXPECT_LT(elapsed, std::chrono::milliseconds(1000)) << c.name << ": a failed read must not wait for the pause";
+        EXPECT_LT(elapsed, patience) << c.name << ": a failed read must not wait for the pause";
     }
 }
 
@@ -524,8 +579,14 @@ TEST(NonBlockingDescriptors, EntriesThatArriveLateAreWaitedFor)
     const TemporaryFile out;
     const pid_t child = spawn(PELLUMAR_WITHOUT_PAUSE, to_program[0], out.fd());
     close(to_program[0]);
+    // Counted from the prompt on, so that only the wait counts, and by calls as well as
+    // by time: a spinning program makes thousands of reads in the least share of a CPU.
+    ASSERT_EQ(content_once_it_ends_with(out, menu), banner + menu);
+    const long reads_before = proc_field(child, "io", "syscr:");
+    const long cpu_before = cpu_milliseconds(child);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    EXPECT_LT(cpu_milliseconds(child), 100) << "waiting for input must not spin";
+    EXPECT_LE(proc_field(child, "io", "syscr:") - reads_before, 2) << "waiting for input must not spin";
+    EXPECT_LT(cpu_milliseconds(child) - cpu_before, 100) << "waiting for input must not spin";
     std::signal(SIGPIPE, SIG_IGN);  // a program that gave up must fail this test, not end it
     const std::string entries = "1 12 30 30\n3\n";
     ASSERT_EQ(write(to_program[1], entries.data(), entries.size()), static_cast<ssize_t>(entries.size()));

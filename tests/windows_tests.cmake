@@ -43,7 +43,8 @@ function(pellumar_windows_end_to_end_tests)
   add_dependencies(pellumar_without_pause host_calculator)
   add_test(NAME console_windows
     COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/windows_console_session.sh ${CMAKE_CROSSCOMPILING_EMULATOR}
-            $<TARGET_FILE:pellumar>)
+            $<TARGET_FILE:pellumar> ${PELLUMAR_PAUSE_MS}
+            $<TARGET_FILE:pellumar_long_pause> ${PELLUMAR_LONG_PAUSE_MS})
 
   # The first program Wine starts in a prefix also starts its background services,
   # which inherit that program's standard streams: whoever reads them would wait for
