@@ -12,7 +12,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <thread>
 
 namespace console {
 namespace {
@@ -189,7 +188,7 @@ template void write_number_through(float number);
 void delay(std::chrono::milliseconds pause)
 {
     flush();
-    std::this_thread::sleep_for(pause);
+    platform::pause(pause);
 }
 
 void attach(int input_fd, int output_fd)

@@ -2,14 +2,15 @@
 // SPDX-FileCopyrightText: 2026 the Pellumar authors
 
 #pragma once
-// The console's only contact with the operating system: one implementation for POSIX
-// and one for Windows, picked by the build. Descriptors are the C runtime's numbers
-// (0 for standard input, 1 for standard output) on both.
+// The console's only contact with the operating system: one implementation each for
+// POSIX, Windows and a web page, picked by the build. Descriptors are the C runtime's
+// numbers (0 for standard input, 1 for standard output) on all of them.
 //
 // A transfer moves at least one byte or says why it cannot. A descriptor that would
 // block (a non-blocking pipe, say) is waited on until it is ready, without spinning,
 // and an interrupted call is repeated, so a caller never sees either.
 
+#include <chrono>
 #include <cstddef>
 #include <string>
 
@@ -33,6 +34,9 @@ Transfer write_some(int fd, const char* bytes, std::size_t size);
 
 // Whether a person is presumably watching, so that every write must show at once.
 bool is_terminal(int fd);
+
+// Waits without using the processor; a page stays responsive meanwhile.
+void pause(std::chrono::milliseconds length);
 
 // Best effort: there is nowhere left to report a failure of this.
 void write_to_standard_error(const std::string& text);

@@ -9,6 +9,14 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <thread>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+// Run by Node, Emscripten's isatty says yes for every descriptor; Node itself knows.
+EM_JS(int, node_is_terminal, (int fd), { return require("tty").isatty(fd) ? 1 : 0; });
+#endif
 
 namespace console::platform {
 namespace {
@@ -64,7 +72,21 @@ Transfer write_some(int fd, const char* bytes, std::size_t size)
 
 bool is_terminal(int fd)
 {
+#ifdef __EMSCRIPTEN__
+    return node_is_terminal(fd) == 1;
+#else
     return isatty(fd) == 1;
+#endif
+}
+
+void pause(std::chrono::milliseconds length)
+{
+#ifdef __EMSCRIPTEN__
+    // Under Node, sleep_for spins for the whole pause; this hands the time back.
+    emscripten_sleep(static_cast<unsigned>(length.count()));
+#else
+    std::this_thread::sleep_for(length);
+#endif
 }
 
 void write_to_standard_error(const std::string& text)

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <string>
+#include <thread>
 
 namespace console::platform {
 namespace {
@@ -84,6 +85,11 @@ Transfer write_some(int fd, const char* bytes, std::size_t size)
 bool is_terminal(int fd)
 {
     return is_console(handle_of(fd));
+}
+
+void pause(std::chrono::milliseconds length)
+{
+    std::this_thread::sleep_for(length);
 }
 
 void write_to_standard_error(const std::string& text)

@@ -4,9 +4,9 @@
 #include "entry_scanning.hpp"
 
 #include "float_rounding.hpp"
+#include "library_support.hpp"
 
 #include <array>
-#include <charconv>
 #include <system_error>
 
 namespace {
@@ -30,7 +30,7 @@ Scanned<float> standard_decimal(const char* text, const char* mantissa_end)
     }
     const char* const first = *text == '+' ? text + 1 : text;  // from_chars refuses a plus sign
     float number = 0.0F;
-    const auto [stop, error] = std::from_chars(first, end, number);
+    const auto [stop, error] = library_support::float_from_chars(first, end, number);
     return {static_cast<std::size_t>(end - text), error == std::errc{} && stop == end, number};
 }
 

@@ -13,8 +13,9 @@
 // so is a point left bare.
 //   12.50833 -> "12.5083"   12.0 -> "12"   0.00001 -> "1e-05"   359.9997 -> "360"
 
+#include "library_support.hpp"
+
 #include <array>
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -83,7 +84,7 @@ inline char* display(char* first, float number)
 {
     // The bits of positive floats grow with their value, and those of negative ones and
     // NaNs lie above every positive number's, so one test bounds the number.
-    if (std::bit_cast<std::uint32_t>(number) < std::bit_cast<std::uint32_t>(number_display::beyond_positional)) {
+    if (library_support::bit_cast<std::uint32_t>(number) < library_support::bit_cast<std::uint32_t>(number_display::beyond_positional)) {
         const auto whole = static_cast<std::int32_t>(number);
         if (static_cast<float>(whole) == number) {
             return write_digits(first, static_cast<std::uint32_t>(whole));

@@ -13,56 +13,55 @@
 #endif
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 namespace {
 
 using console::Found;
 
-constexpr unsigned pipe_capacity = 1U << 16;
-
 #ifdef _WIN32
 constexpr const char* discard = "NUL";
-int make_pipe(int (&ends)[2])
+int descriptor_of(std::FILE* file)
 {
-    return _pipe(ends, pipe_capacity, _O_BINARY);
+    return _fileno(file);
 }
 #else
 constexpr const char* discard = "/dev/null";
-int make_pipe(int (&ends)[2])
+int descriptor_of(std::FILE* file)
 {
-    return pipe(ends);
+    return fileno(file);
 }
 #endif
 
-// Feeds text to the console as its standard input through a pipe that is then closed,
-// and discards its output.
+// Gives the console text as its standard input, from a temporary file (which every
+// target has, WebAssembly under Node included), and discards its output.
 class ConsoleInput : public testing::Test {
 protected:
     void feed(const std::string& text)
     {
         TearDown();
-        ASSERT_LT(text.size(), pipe_capacity);
-        int ends[2];
-        ASSERT_EQ(make_pipe(ends), 0);
-        ASSERT_EQ(write(ends[1], text.data(), static_cast<unsigned>(text.size())), static_cast<int>(text.size()));
-        close(ends[1]);
-        input_fd_ = ends[0];
+        input_ = std::tmpfile();
+        ASSERT_NE(input_, nullptr);
+        ASSERT_EQ(std::fwrite(text.data(), 1, text.size(), input_), text.size());
+        ASSERT_EQ(std::fflush(input_), 0);
+        std::rewind(input_);
         output_fd_ = open(discard, O_WRONLY);
         ASSERT_GE(output_fd_, 0);
-        console::attach(input_fd_, output_fd_);
+        console::attach(descriptor_of(input_), output_fd_);
     }
     void TearDown() override
     {
-        if (input_fd_ >= 0) {
-            close(input_fd_);
+        if (input_ != nullptr) {
+            std::fclose(input_);
             close(output_fd_);
         }
-        input_fd_ = output_fd_ = -1;
+        input_ = nullptr;
+        output_fd_ = -1;
     }
 
 private:
-    int input_fd_ = -1;
+    std::FILE* input_ = nullptr;
     int output_fd_ = -1;
 };
 

@@ -10,12 +10,12 @@
 #include "conversion_arithmetic.hpp"
 #include "entry_scanning.hpp"
 #include "exact_reference.hpp"
+#include "library_support.hpp"
 #include "number_display.hpp"
 
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <bit>
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
@@ -52,7 +52,7 @@ void report(const char* format, Arguments... arguments)
 
 bool same_bits(float left, float right)
 {
-    return std::bit_cast<std::uint32_t>(left) == std::bit_cast<std::uint32_t>(right);
+    return library_support::bit_cast<std::uint32_t>(left) == library_support::bit_cast<std::uint32_t>(right);
 }
 
 std::string shown(float number)
@@ -72,7 +72,7 @@ void check_display(float number)
 
 void check_decimal_to_dms(std::uint64_t index)
 {
-    const float input = std::bit_cast<float>(static_cast<std::uint32_t>(index));
+    const float input = library_support::bit_cast<float>(static_cast<std::uint32_t>(index));
     const DmsParts parts = decimal_to_dms(input);
     const exact::Parts expected = exact::decimal_to_dms(input);
     if (!same_bits(parts.outdegrees, static_cast<float>(expected.degrees)) ||
@@ -102,10 +102,10 @@ void check_dms_to_decimal(std::uint64_t index)
 }
 
 // The MinGW C runtime's printf takes a lock that every thread queues for, so that on
-// Windows more threads only make the check slower.
+// Windows more threads only make the check slower; WebAssembly run by Node has one.
 unsigned worker_count()
 {
-#ifdef _WIN32
+#if defined(_WIN32) || defined(__EMSCRIPTEN__)
     return 1;
 #else
     return std::max(1U, std::thread::hardware_concurrency());
@@ -126,9 +126,13 @@ void check_all(std::uint64_t end, std::uint64_t stride, void (*check)(std::uint6
             }
         }
     };
-    std::vector<std::jthread> workers(worker_count());
-    for (std::jthread& worker : workers) {
-        worker = std::jthread(work);
+    std::vector<std::thread> helpers;
+    for (unsigned helper = 1; helper < worker_count(); ++helper) {
+        helpers.emplace_back(work);
+    }
+    work();
+    for (std::thread& helper : helpers) {
+        helper.join();
     }
 }
 
@@ -163,6 +167,16 @@ std::size_t reference_greedy_length(std::string_view text, bool allows_fraction)
     return length;
 }
 
+std::from_chars_result read_number(const char* first, const char* last, std::int16_t& number)
+{
+    return std::from_chars(first, last, number);
+}
+
+std::from_chars_result read_number(const char* first, const char* last, float& number)
+{
+    return library_support::float_from_chars(first, last, number);
+}
+
 template <typename Number>
 Scanned<Number> reference_scan(std::string_view text, bool allows_fraction)
 {
@@ -173,7 +187,7 @@ Scanned<Number> reference_scan(std::string_view text, bool allows_fraction)
     }
     Number number{};
     const char* const end = number_text.data() + number_text.size();
-    const auto [stop, error] = std::from_chars(number_text.data(), end, number);
+    const auto [stop, error] = read_number(number_text.data(), end, number);
     return {length, !number_text.empty() && error == std::errc{} && stop == end, number};
 }
 
@@ -236,7 +250,7 @@ void check_short_decimal(std::uint64_t index)
     std::copy_backward(point, digits_end, digits_end + 1);
     *point = '.';
     float expected = 0.0F;
-    std::from_chars(first, digits_end + 1, expected);
+    library_support::float_from_chars(first, digits_end + 1, expected);
     if (!same_bits(short_decimal(digits, fraction_digits), expected)) {
         report("short decimal %u / 10^%d differs from from_chars of \"%s\"\n", digits, fraction_digits, first);
     }
@@ -278,7 +292,7 @@ int main(int argc, char** argv)
     for (int part = 0; part < 60; ++part) {
         check_display(static_cast<float>(part));
     }
-    const std::uint64_t floats_below_thirty = std::bit_cast<std::uint32_t>(30.0F);
+    const std::uint64_t floats_below_thirty = library_support::bit_cast<std::uint32_t>(30.0F);
     const std::uint64_t dms_entries = std::uint64_t{32768} * 60 * 60;
     check_all(floats_below_thirty, stride, check_decimal_to_dms);
     check_all(dms_entries, stride, check_dms_to_decimal);

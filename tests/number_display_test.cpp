@@ -2,10 +2,10 @@
 // SPDX-FileCopyrightText: 2026 the Pellumar authors
 
 #include "number_display.hpp"
+#include "library_support.hpp"
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -50,7 +50,7 @@ TEST(NumberDisplay, FloatsMatchPrintfGeneralAcrossAllMagnitudes)
         EXPECT_EQ(shown(number), printf_general(number));
     }
     for (std::uint64_t bits = 0; bits <= 0xFFFFFFFFU; bits += 4093) {
-        const float number = std::bit_cast<float>(static_cast<std::uint32_t>(bits));
+        const float number = library_support::bit_cast<float>(static_cast<std::uint32_t>(bits));
         if (number == number) {  // NaN has no fixed printf text
             ASSERT_EQ(shown(number), printf_general(number)) << std::hexfloat << number;
         }
@@ -62,9 +62,9 @@ TEST(NumberDisplay, FloatsMatchPrintfGeneralAcrossAllMagnitudes)
 TEST(NumberDisplay, FloatsMatchPrintfGeneralAroundEveryPowerOfTen)
 {
     for (int exponent = -6; exponent <= 6; ++exponent) {
-        const auto centre = std::bit_cast<std::uint32_t>(std::pow(10.0F, static_cast<float>(exponent)));
+        const auto centre = library_support::bit_cast<std::uint32_t>(std::pow(10.0F, static_cast<float>(exponent)));
         for (std::uint32_t bits = centre - 0x10000; bits <= centre + 0x10000; ++bits) {
-            const float number = std::bit_cast<float>(bits);
+            const float number = library_support::bit_cast<float>(bits);
             ASSERT_EQ(shown(number), printf_general(number)) << std::hexfloat << number;
         }
     }

@@ -19,28 +19,16 @@ configure_file(wine_emulator.sh.in ${PROJECT_BINARY_DIR}/wine_emulator.sh @ONLY
                FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 set(CMAKE_CROSSCOMPILING_EMULATOR ${PROJECT_BINARY_DIR}/wine_emulator.sh)
 
-# The same sources built for this machine, the reference for the comparison.
-include(ExternalProject)
-ExternalProject_Add(host_calculator
-  SOURCE_DIR ${PROJECT_SOURCE_DIR}
-  BINARY_DIR ${PROJECT_BINARY_DIR}/host
-  CMAKE_CACHE_ARGS
-    -DCMAKE_BUILD_TYPE:STRING=Release
-    -DPELLUMAR_MAKER_NOTICE:STRING=${PELLUMAR_MAKER_NOTICE}
-    -DPELLUMAR_CONTACT_EMAIL:STRING=${PELLUMAR_CONTACT_EMAIL}
-  BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> --target pellumar_without_pause
-  INSTALL_COMMAND ""
-  BUILD_ALWAYS ON)
+include(host_build.cmake)
 
 function(pellumar_windows_end_to_end_tests)
   add_test(NAME end_to_end_windows
-    COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/compare_windows_build.py
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/compare_with_host_build.py --target windows
             --emulator ${CMAKE_CROSSCOMPILING_EMULATOR}
-            --windows $<TARGET_FILE:pellumar_without_pause>
-            --host ${PROJECT_BINARY_DIR}/host/pellumar_without_pause
+            --program $<TARGET_FILE:pellumar_without_pause>
+            --host ${host_calculator}
             --generator ${PROJECT_SOURCE_DIR}/bench/run.py
             ${session_files})
-  add_dependencies(pellumar_without_pause host_calculator)
   add_test(NAME console_windows
     COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/windows_console_session.sh ${CMAKE_CROSSCOMPILING_EMULATOR}
             $<TARGET_FILE:pellumar> ${PELLUMAR_PAUSE_MS}

@@ -1,0 +1,18 @@
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 the Pellumar authors
+
+# The same sources built for this machine, in host/ of a cross build's tree: the
+# reference that the cross-built calculator's sessions are compared with, byte for byte.
+include(ExternalProject)
+ExternalProject_Add(host_calculator
+  SOURCE_DIR ${PROJECT_SOURCE_DIR}
+  BINARY_DIR ${PROJECT_BINARY_DIR}/host
+  CMAKE_CACHE_ARGS
+    -DCMAKE_BUILD_TYPE:STRING=Release
+    -DPELLUMAR_MAKER_NOTICE:STRING=${PELLUMAR_MAKER_NOTICE}
+    -DPELLUMAR_CONTACT_EMAIL:STRING=${PELLUMAR_CONTACT_EMAIL}
+  BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> --target pellumar_without_pause
+  INSTALL_COMMAND ""
+  BUILD_ALWAYS ON)
+set(host_calculator ${PROJECT_BINARY_DIR}/host/pellumar_without_pause)
+add_dependencies(pellumar_without_pause host_calculator)
