@@ -4,7 +4,7 @@
 
 # Installs a build into a temporary prefix and runs it, builds its Debian package,
 # unpacks that into a temporary root and runs it, and lints the manual and the package.
-# Given a Windows build, checks its zip instead.
+# Given a Windows or a web build, checks its zip instead.
 # Usage: tests/check_install_and_package.sh BUILD_DIR
 set -euo pipefail
 build=$(cd "${1:?usage: $0 BUILD_DIR}" && pwd)
@@ -39,6 +39,31 @@ if [ -f "$build/pellumar.exe" ]; then
   trap '"$build/wine_emulator.sh" --stop; rm -rf "$work"' EXIT
   check_program "$build/wine_emulator.sh" "$work/$top/pellumar.exe"
   echo "Windows zip: passed"
+  exit 0
+fi
+
+# A web build: its zip must hold exactly the page and what it loads, the README, the
+# license and the terminal's license notice, and the unpacked page must pass the
+# browser test.
+if [ -f "$build/web/index.html" ]; then
+  echo "== web zip"
+  rm -f "$build"/pellumar-*-web.zip
+  (cd "$build" && cpack -G ZIP)
+  zip=$(ls "$build"/pellumar-*-web.zip)
+  top=$(basename "$zip" .zip)
+  unzip -l "$zip"
+  listing=$(unzip -Z1 "$zip" | grep -v '/$' | LC_ALL=C sort | tr '\n' ' ')
+  expected=""
+  for file in LICENSE README.md index.html page.css page.js pellumar_page.js xterm-LICENSE.txt xterm.css xterm.js; do
+    expected+="$top/$file "
+  done
+  [ "$listing" = "$expected" ] || { echo "the zip holds: $listing"; echo "expected:      $expected"; exit 1; }
+  unzip -q "$zip" -d "$work"
+  pause_ms=$(sed -n 's/^PELLUMAR_PAUSE_MS:STRING=//p' "$build/CMakeCache.txt")
+  node "$(dirname "$0")/web_page_test.js" --page "$work/$top/index.html" --chromium "$(command -v chromium)" \
+    --host-terminal "$(dirname "$0")/terminal_transcript.py" --host "$build/host/pellumar_without_pause" \
+    --pause-ms "$pause_ms"
+  echo "web zip: passed"
   exit 0
 fi
 
