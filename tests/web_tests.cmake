@@ -9,14 +9,7 @@ find_program(CHROMIUM NAMES chromium chromium-browser REQUIRED)
 include(host_build.cmake)
 
 function(pellumar_web_end_to_end_tests)
-  add_test(NAME end_to_end_node
-    COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/compare_with_host_build.py --target node
-            --emulator ${CMAKE_CROSSCOMPILING_EMULATOR}
-            --program $<TARGET_FILE:pellumar_without_pause>
-            --long-pause-program $<TARGET_FILE:pellumar_long_pause>
-            --host ${host_calculator}
-            --generator ${PROJECT_SOURCE_DIR}/bench/run.py
-            ${session_files})
+  pellumar_compare_with_host_test(node --long-pause-program $<TARGET_FILE:pellumar_long_pause> ${session_files})
   add_test(NAME pause_node
     COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/check_node_pause.py
             ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:pellumar> ${PELLUMAR_PAUSE_MS})

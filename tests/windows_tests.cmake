@@ -22,13 +22,7 @@ set(CMAKE_CROSSCOMPILING_EMULATOR ${PROJECT_BINARY_DIR}/wine_emulator.sh)
 include(host_build.cmake)
 
 function(pellumar_windows_end_to_end_tests)
-  add_test(NAME end_to_end_windows
-    COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/compare_with_host_build.py --target windows
-            --emulator ${CMAKE_CROSSCOMPILING_EMULATOR}
-            --program $<TARGET_FILE:pellumar_without_pause>
-            --host ${host_calculator}
-            --generator ${PROJECT_SOURCE_DIR}/bench/run.py
-            ${session_files})
+  pellumar_compare_with_host_test(windows ${session_files})
   add_test(NAME console_windows
     COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/windows_console_session.sh ${CMAKE_CROSSCOMPILING_EMULATOR}
             $<TARGET_FILE:pellumar> ${PELLUMAR_PAUSE_MS}
