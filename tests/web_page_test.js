@@ -133,7 +133,7 @@ async function main() {
   const accessible = await page.waitForFunction(() => {
     const tree = document.querySelector(".xterm-accessibility-tree");
     return tree !== null && tree.textContent.includes("Welcome to Pellumar");
-  }, null, { timeout: 10000 }).then(() => true, () => false);
+  }, null, { timeout: patience }).then(() => true, () => false);
   check(facts.language === "en" && facts.title !== "" && facts.noscript && facts.inTheBrowser,
     "the page has a language, a title, a <noscript> message and says it runs in the browser", JSON.stringify(facts));
   check(facts.focused, "the terminal has the focus on load, so typing reaches it");
@@ -169,7 +169,7 @@ async function main() {
   await startAgainWith(page, () => page.keyboard.press("Enter"));
   await typeSteps(page, [[menu, "1\n"], ["Degrees:", "1"]]);
   await page.keyboard.press("Control+C");
-  await waitForScreenEnd(page, endOfRun, 5000);
+  await waitForScreenEnd(page, endOfRun);
   check((await screen(page)).includes("Degrees:1^C\n\nThe run has ended"), "Ctrl+C ends the run at once");
 
   const foreign = requests.filter((address) => !address.startsWith("file://"));
