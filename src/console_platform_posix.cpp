@@ -14,7 +14,12 @@
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 
-// Run by Node, Emscripten's isatty says yes for every descriptor; Node itself knows.
+// Run by Node, Emscripten's poll cannot wait on Node's descriptors, its sleep_for spins
+// and its isatty says yes for every descriptor. Node's main thread may block in
+// Atomics.wait, which costs no CPU, and Node knows which descriptor is a terminal.
+EM_JS(void, node_block, (int milliseconds), {
+    Atomics.wait(new Int32Array(new SharedArrayBuffer(4)), 0, 0, milliseconds);
+});
 EM_JS(int, node_is_terminal, (int fd), { return require("tty").isatty(fd) ? 1 : 0; });
 #endif
 
@@ -31,9 +36,15 @@ bool would_block(int error)
 // follows tells which.
 void wait_until_ready(int fd, short events)
 {
+#ifdef __EMSCRIPTEN__
+    static_cast<void>(fd);
+    static_cast<void>(events);
+    node_block(10);  // the call that follows tells whether the descriptor is ready
+#else
     pollfd ready{fd, events, 0};
     while (poll(&ready, 1, -1) < 0 && errno == EINTR) {
     }
+#endif
 }
 
 template <typename Call>
@@ -82,8 +93,7 @@ bool is_terminal(int fd)
 void pause(std::chrono::milliseconds length)
 {
 #ifdef __EMSCRIPTEN__
-    // Under Node, sleep_for spins for the whole pause; this hands the time back.
-    emscripten_sleep(static_cast<unsigned>(length.count()));
+    node_block(static_cast<int>(length.count()));
 #else
     std::this_thread::sleep_for(length);
 #endif

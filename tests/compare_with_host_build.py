@@ -11,7 +11,8 @@ many conversions from the benchmark's generator, and a closed pipe as standard
 output, which must give status 1 and the write error message. For Windows also Ctrl+Z
 in a pipe, which is text, and a closed standard input, which must fail with status 1
 and a read error; for Node, which puts /dev/null in place of a closed standard input
-before the program starts, a directory as standard input instead. The CPU time of the
+before the program starts, a directory as standard input instead, and entries that
+come late through a pipe left non-blocking. The CPU time of the
 many conversions is printed for both, and their ratio."""
 
 import argparse
@@ -75,6 +76,30 @@ def unreadable_input_fails_as_here(description, program, host, **how):
         print(f"{description}: there {results[0]!r}, here {results[1]!r}")
         return False
     print(f"{description}: same output, status 1 and a read error")
+    return True
+
+
+def late_entries_on_a_non_blocking_pipe(program, host):
+    """Entries that come late, through a pipe left non-blocking, are waited for: the
+    same output and status as here."""
+    results = []
+    for command in (program, host):
+        read_end, write_end = os.pipe()
+        os.set_blocking(read_end, False)
+        child = subprocess.Popen(command, stdin=read_end, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        os.close(read_end)
+        time.sleep(0.5)
+        try:
+            os.write(write_end, b"1 12 30 30\n2 1.05\n3\n")
+        except BrokenPipeError:
+            pass  # the program has given up, which the comparison shows
+        os.close(write_end)
+        output, errors = child.communicate(timeout=600)
+        results.append((output, child.returncode, errors))
+    if results[0] != results[1]:
+        print(f"late entries on a non-blocking pipe: there {results[0]!r}, here {results[1]!r}")
+        return False
+    print(f"late entries on a non-blocking pipe: same {len(results[1][0])} bytes, status {results[1][1]}")
     return True
 
 
@@ -157,6 +182,7 @@ def main():
             results.append(unreadable_input_fails_as_here("a directory as standard input", program, host,
                                                           stdin=directory))
             os.close(directory)
+            results.append(late_entries_on_a_non_blocking_pipe(program, host))
         results.append(closed_pipe_fails(program, arguments.sessions[0] if arguments.sessions else conversions))
         if arguments.long_pause_program:
             results.append(large_writes_for_a_file([arguments.emulator, arguments.long_pause_program], conversions,
