@@ -82,17 +82,22 @@ async function pasteSteps(page, steps) {
   }
 }
 
-// Checks that the page comes to show what a terminal of as many rows shows of rows.
+// Checks that the page comes to show what a terminal of as many rows shows of rows,
+// the last of which holds the cursor.
 async function checkComesToShow(page, rows, what) {
-  const expected = rows.split("\n").slice(-terminalRows).join("\n");
+  const expected = rows.split("\n").slice(-terminalRows).join("\n").replace(/\n+$/, "");
   const shown = await page.waitForFunction((text) => window.readScreen() === text, expected,
     { timeout: patience, polling: "raf" }).then(() => true, () => false);
   check(shown, what, `shown:\n${await screen(page)}\nat a terminal:\n${expected}`);
 }
 
+// A whole run, whose screen after its end must be what a terminal shows of the same
+// keys, and the page's line below it; the reference is made first, so that nothing the
+// check waits for can pass while it is being made.
 async function sessionShowsAsAtATerminal(page, what, steps, enter = typeSteps) {
+  const expected = `${hostScreen(steps)}\n\n${endOfRun}\n`;
   await enter(page, steps);
-  await checkComesToShow(page, hostScreen(steps), what);
+  await checkComesToShow(page, expected, what);
 }
 
 async function startAgainWith(page, how) {
@@ -142,11 +147,12 @@ async function main() {
   // The example session, key by key; the end of input comes with the last Enter.
   const example = [[menu, "1"], ["", "\n"], ["Degrees:", "12\n"], ["Minutes:", "30\n"], ["Seconds:", "30\n"],
     [menu, "2\n"], [decimalPrompt, "1.05\n"], [menu, "3"]];
+  const exampleAtATerminal = hostScreen([...example.slice(0, -1), [menu, "3\n"]]);
   await typeSteps(page, example);
   const enterSent = Date.now();  // before the key goes, so that a slow machine only lengthens the pause seen
   await page.keyboard.press("Enter");
-  // The screen as at a terminal, which ends with the farewell, before the run has ended.
-  await checkComesToShow(page, hostScreen([...example.slice(0, -1), [menu, "3\n"]]),
+  // Watched in the page, frame by frame: the farewell last, while the run has not ended.
+  await checkComesToShow(page, exampleAtATerminal,
     "the example session shows as at a terminal, echo included, and the farewell stays during the pause");
   await waitForScreenEnd(page, endOfRun);
   const pausedMs = Date.now() - enterSent;
