@@ -71,10 +71,13 @@ echo "console session: passed; exited $paused_ms ms after the end of input"
 screen
 
 # Half the long pause to see the farewell: a program that showed it only as it exits
-# fails, however slow the machine.
+# fails, however slow the machine. The run is then left to end by itself: a Wine
+# program killed in the middle of its run can make another one, started in the same
+# prefix at that moment by a test beside this one, fail to start.
 start "$long_pause_program"
 wait_for_last_line "$menu"
 tmux send-keys -t "$session" 3 Enter
 wait_for_last_line "Good bye!" $(( long_pause_ms / 2000 ))
 [ ! -s "$ended" ] || fail "the run ended before its pause did"
 echo "farewell during the pause: passed"
+wait_for_last_line "exit status 0" $(( long_pause_ms / 1000 + 60 ))
