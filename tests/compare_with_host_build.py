@@ -12,8 +12,8 @@ output, which must give status 1 and the write error message. For Windows also C
 in a pipe, which is text, and a closed standard input, which must fail with status 1
 and a read error; for Node, which puts /dev/null in place of a closed standard input
 before the program starts, a directory as standard input instead, and entries that
-come late through a pipe left non-blocking. The CPU time of the
-many conversions is printed for both, and their ratio."""
+come late through a pipe left non-blocking. The CPU time of each input is printed for
+both, and their ratio."""
 
 import argparse
 import importlib.util

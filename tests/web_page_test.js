@@ -52,8 +52,9 @@ async function screen(page) {
 }
 
 // Waits in the page itself, frame by frame, so that even a short state is seen.
-async function waitForScreenEnd(page, ending, timeout = patience) {
-  await page.waitForFunction((text) => window.readScreen().endsWith(text), ending, { timeout, polling: "raf" });
+async function waitForScreenEnd(page, ending) {
+  await page.waitForFunction((text) => window.readScreen().endsWith(text), ending,
+    { timeout: patience, polling: "raf" });
 }
 
 // Types each step's keys once the screen ends with its prompt: "\n" is Enter, "\x7f"
