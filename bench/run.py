@@ -24,11 +24,12 @@ import sys
 import tempfile
 import time
 
-# Instructions a conversion may take in the quick start's g++ Release build, as counted
-# by callgrind on INSTRUCTION_CONVERSIONS of the generator's conversions. The count
-# does not drift with the machine's load, so CI holds the build to it. The target set
-# for the calculator, which its build met with 440 when the budget was introduced: a
-# change that costs more per conversion has to win the difference back elsewhere.
+# Instructions a conversion may take in the shipped x86_64 Linux build (the preset
+# linux-x86_64: g++ Release with Debian's hardening flags), as counted by callgrind on
+# INSTRUCTION_CONVERSIONS of the generator's conversions. The count does not drift with
+# the machine's load, so CI holds that build to it. The target set for the calculator,
+# which the plain Release build met with 440 when the budget was introduced: a change
+# that costs more per conversion has to win the difference back elsewhere.
 INSTRUCTION_BUDGET = 450
 INSTRUCTION_CONVERSIONS = 200_000
 
@@ -147,6 +148,7 @@ def main():
     parser.add_argument("--program", default="build/pellumar_without_pause",
                         help="calculator to run (default: the build without the farewell pause)")
     parser.add_argument("--shipped", default="build/pellumar", help="calculator with the pause, for the run answered with 3")
+    parser.add_argument("--static", help="the statically linked calculator, whose memory is shown beside the other's")
     parser.add_argument("--conversions", type=int, default=1_000_000)
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--long-line-mib", type=int, default=150)
@@ -191,6 +193,13 @@ def main():
             out.write("3\n")
         exit_cpu, exit_wall, _ = median_timing(min(arguments.runs, 3), [arguments.shipped], menu_exit, output)
         print(f"  run answered with 3: cpu {exit_cpu * 1000:.1f} ms  wall {exit_wall:.3f} s")
+        if arguments.static:
+            memory = {}
+            for name, program in (("dynamic", arguments.shipped), ("static", arguments.static)):
+                memory[name] = (median_peak_memory(min(arguments.runs, 3), [program], menu_exit, output),
+                                median_peak_memory(min(arguments.runs, 3), [program], entries, output))
+            print(f"  peak memory, run answered with 3 and {arguments.conversions} conversions: "
+                  + "  ".join(f"{name} {three} KiB and {many} KiB" for name, (three, many) in memory.items()))
 
         per_conversion = instructions_per_conversion(arguments.program, work, arguments.top)
         if arguments.check_budget and per_conversion > INSTRUCTION_BUDGET:

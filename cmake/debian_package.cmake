@@ -1,13 +1,16 @@
-# SPDX-License-Identifier: MIT
-# SPDX-FileCopyrightText: 2026 the Pellumar authors
-
-# Installation on Linux, into the usual folders, and the Debian package.
+# Installation on Linux, into the usual folders; the Debian package; and the tarball of
+# the static program, for any Linux. Each takes the components it needs: the plain
+# install takes program, documents, license and manual.
 include(GNUInstallDirs)
-install(TARGETS pellumar RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT runtime)
-install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT runtime)
+install(TARGETS pellumar RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT program)
+install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT documents)
 # The Debian package states the license in its copyright file instead, as Debian asks.
 install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT license)
 install(FILES ${PROJECT_BINARY_DIR}/pellumar.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT manual)
+if(PELLUMAR_STATIC_PROGRAM)
+  install(TARGETS pellumar_static RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT static_program
+          EXCLUDE_FROM_ALL)
+endif()
 
 # The Debian package carries the manual and a changelog compressed, as Debian policy
 # asks, and a copyright file, in place of the plain manual.
@@ -20,7 +23,8 @@ add_custom_command(
   DEPENDS ${PROJECT_BINARY_DIR}/pellumar.1 doc/changelog
   VERBATIM)
 add_custom_target(pellumar_debian_files ALL DEPENDS ${debian_dir}/pellumar.1.gz ${debian_dir}/changelog.gz)
-install(FILES ${debian_dir}/pellumar.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT debian EXCLUDE_FROM_ALL)
+install(FILES ${debian_dir}/pellumar.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT compressed_manual
+        EXCLUDE_FROM_ALL)
 install(FILES ${debian_dir}/changelog.gz doc/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT debian
         EXCLUDE_FROM_ALL)
 
@@ -37,9 +41,48 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
-set(CPACK_COMPONENTS_ALL runtime debian)
+set(CPACK_COMPONENTS_ALL program documents compressed_manual debian)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${PELLUMAR_PACKAGE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+
+# Built elsewhere, the package names the architecture it was built for, and depends on
+# the libraries that the cross compiler's own copies stand for.
+if(CMAKE_CROSSCOMPILING)
+  set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${PELLUMAR_DEBIAN_ARCHITECTURE})
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS OFF)
+  set(PELLUMAR_CROSS_LIBRARIES ${CMAKE_FIND_ROOT_PATH}/lib)
+endif()
+
+# Both packages hold the time of the last commit, not the build's, so that the same
+# sources make the same bytes (https://reproducible-builds.org/specs/source-date-epoch/).
+if(DEFINED ENV{SOURCE_DATE_EPOCH})
+  set(PELLUMAR_SOURCE_DATE_EPOCH $ENV{SOURCE_DATE_EPOCH})
+else()
+  execute_process(COMMAND git log -1 --format=%ct WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+                  OUTPUT_VARIABLE PELLUMAR_SOURCE_DATE_EPOCH OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+endif()
+configure_file(cmake/package_options.cmake.in ${PROJECT_BINARY_DIR}/package_options.cmake @ONLY)
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/package_options.cmake)
+
+# The tarball: one folder with the static program, the documents, the license and the
+# compressed manual, archived with fixed owners, modes and times.
+if(PELLUMAR_STATIC_PROGRAM)
+  if(CMAKE_SYSTEM_PROCESSOR STREQUAL aarch64)
+    set(tarball_architecture arm64)
+  else()
+    set(tarball_architecture ${CMAKE_SYSTEM_PROCESSOR})
+  endif()
+  set(PELLUMAR_TARBALL ${PROJECT_BINARY_DIR}/pellumar-${PROJECT_VERSION}-linux-${tarball_architecture}.tar.gz)
+  add_custom_command(
+    OUTPUT ${PELLUMAR_TARBALL}
+    COMMAND ${CMAKE_COMMAND} -D BUILD_DIR=${PROJECT_BINARY_DIR} -D TARBALL=${PELLUMAR_TARBALL}
+            -D SOURCE_DATE_EPOCH=${PELLUMAR_SOURCE_DATE_EPOCH}
+            -D "COMPONENTS=static_program;documents;license;compressed_manual"
+            -P ${PROJECT_SOURCE_DIR}/cmake/make_tarball.cmake
+    DEPENDS pellumar_static pellumar_debian_files README.md LICENSE ${PROJECT_SOURCE_DIR}/cmake/make_tarball.cmake
+    VERBATIM)
+  add_custom_target(pellumar_tarball DEPENDS ${PELLUMAR_TARBALL})
+endif()

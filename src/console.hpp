@@ -168,9 +168,11 @@ void write_piece_through(Number number)
 
 // Writes the pieces, string literals and numbers, one after another. The room they
 // may take is known when compiling, so that a whole line costs one test for room: the
-// pieces of the result lines are most of what the calculator writes.
+// pieces of the result lines are most of what the calculator writes. It is always
+// inline: _FORTIFY_SOURCE makes each copy look dearer to the compiler, which would
+// otherwise call it, at a cost of a tenth of a conversion.
 template <typename... Pieces>
-void write(const Pieces&... pieces)
+[[gnu::always_inline]] inline void write(const Pieces&... pieces)
 {
     constexpr auto room = static_cast<std::ptrdiff_t>((detail::room_for<Pieces> + ...));
     detail::OutputSpace& space = detail::free_output;

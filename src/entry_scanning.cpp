@@ -20,8 +20,10 @@ const char* after_digits(const char* text)
 }
 
 // The mantissa, which ends at mantissa_end, has a digit; the exponent, if any, is
-// taken greedily after it and std::from_chars judges the whole.
-Scanned<float> standard_decimal(const char* text, const char* mantissa_end)
+// taken greedily after it and std::from_chars judges the whole. Out of line, since
+// from_chars's result in memory brings a stack protector check that the short path
+// would pay for too.
+[[gnu::noinline]] Scanned<float> standard_decimal(const char* text, const char* mantissa_end)
 {
     const char* end = mantissa_end;
     if (*end == 'e' || *end == 'E') {

@@ -3,7 +3,8 @@
 # SPDX-FileCopyrightText: 2026 the Pellumar authors
 
 """Feeds the same inputs to a cross-built calculator, run by its emulator (Wine for
-Windows, Node for WebAssembly), and to the build for this machine, and fails unless
+Windows, Node for WebAssembly, qemu-user for another Linux architecture), and to the
+build for this machine, and fails unless
 both write the same bytes and exit with the same status.
 
 The inputs are the session files given, each again with CR LF line ends, a file of
@@ -11,8 +12,9 @@ many conversions from the benchmark's generator, and a closed pipe as standard
 output, which must give status 1 and the write error message. For Windows also Ctrl+Z
 in a pipe, which is text, and a closed standard input, which must fail with status 1
 and a read error; for Node, which puts /dev/null in place of a closed standard input
-before the program starts, a directory as standard input instead, and entries that
-come late through a pipe left non-blocking. The CPU time of each input is printed for
+before the program starts, and for qemu, whose own files would take its place, a
+directory as standard input instead, and entries that come late through a pipe left
+non-blocking. The CPU time of each input is printed for
 both, and their ratio."""
 
 import argparse
@@ -142,8 +144,9 @@ def closed_pipe_fails(program, input_path):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--target", choices=["windows", "node"], required=True)
-    parser.add_argument("--emulator", required=True)
+    parser.add_argument("--target", choices=["windows", "node", "linux"], required=True)
+    parser.add_argument("--emulator", action="append", required=True,
+                        help="the emulator's command, a word each time it is given")
     parser.add_argument("--program", required=True, help="the cross-built calculator")
     parser.add_argument("--host", required=True, help="the same calculator built for this machine")
     parser.add_argument("--generator", required=True, help="bench/run.py, whose generator makes the long input")
@@ -156,7 +159,7 @@ def main():
     bench = importlib.util.module_from_spec(found)
     found.loader.exec_module(bench)
 
-    program = [arguments.emulator, arguments.program]
+    program = [*arguments.emulator, arguments.program]
     host = [arguments.host]
     with tempfile.TemporaryDirectory(prefix="pellumar-compare-") as work:
         conversions = os.path.join(work, "conversions.txt")
@@ -185,7 +188,7 @@ def main():
             results.append(late_entries_on_a_non_blocking_pipe(program, host))
         results.append(closed_pipe_fails(program, arguments.sessions[0] if arguments.sessions else conversions))
         if arguments.long_pause_program:
-            results.append(large_writes_for_a_file([arguments.emulator, arguments.long_pause_program], conversions,
+            results.append(large_writes_for_a_file([*arguments.emulator, arguments.long_pause_program], conversions,
                                                    work))
     sys.exit(0 if all(results) else 1)
 

@@ -18,11 +18,12 @@ set(host_calculator ${PROJECT_BINARY_DIR}/host/pellumar_without_pause)
 add_dependencies(pellumar_without_pause host_calculator)
 
 # The cross-built calculator's sessions compared with the host build's, by
-# compare_with_host_build.py for the target named (windows or node).
+# compare_with_host_build.py for the target named (windows, node or linux).
 function(pellumar_compare_with_host_test target)
+  list(TRANSFORM CMAKE_CROSSCOMPILING_EMULATOR PREPEND --emulator= OUTPUT_VARIABLE emulator_arguments)
   add_test(NAME end_to_end_${target}
     COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/compare_with_host_build.py --target ${target}
-            --emulator ${CMAKE_CROSSCOMPILING_EMULATOR}
+            ${emulator_arguments}
             --program $<TARGET_FILE:pellumar_without_pause>
             --host ${host_calculator}
             --generator ${PROJECT_SOURCE_DIR}/bench/run.py
