@@ -17,4 +17,6 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 find_program(PELLUMAR_QEMU qemu-${CMAKE_SYSTEM_PROCESSOR} REQUIRED)
-set(CMAKE_CROSSCOMPILING_EMULATOR ${PELLUMAR_QEMU} -L /usr/${cross_prefix})
+# Cached, so that scripts that check a build's packages can run its programs too.
+set(CMAKE_CROSSCOMPILING_EMULATOR ${PELLUMAR_QEMU} -L /usr/${cross_prefix} CACHE STRING
+    "The command that runs a program of this build here")

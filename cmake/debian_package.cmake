@@ -56,17 +56,6 @@ if(CMAKE_CROSSCOMPILING)
   set(PELLUMAR_CROSS_LIBRARIES ${CMAKE_FIND_ROOT_PATH}/lib)
 endif()
 
-# Both packages hold the time of the last commit, not the build's, so that the same
-# sources make the same bytes (https://reproducible-builds.org/specs/source-date-epoch/).
-if(DEFINED ENV{SOURCE_DATE_EPOCH})
-  set(PELLUMAR_SOURCE_DATE_EPOCH $ENV{SOURCE_DATE_EPOCH})
-else()
-  execute_process(COMMAND git log -1 --format=%ct WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
-                  OUTPUT_VARIABLE PELLUMAR_SOURCE_DATE_EPOCH OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
-endif()
-configure_file(cmake/package_options.cmake.in ${PROJECT_BINARY_DIR}/package_options.cmake @ONLY)
-set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/package_options.cmake)
-
 # The tarball: one folder with the static program, the documents, the license and the
 # compressed manual, archived with fixed owners, modes and times.
 if(PELLUMAR_STATIC_PROGRAM)
@@ -76,13 +65,12 @@ if(PELLUMAR_STATIC_PROGRAM)
     set(tarball_architecture ${CMAKE_SYSTEM_PROCESSOR})
   endif()
   set(PELLUMAR_TARBALL ${PROJECT_BINARY_DIR}/pellumar-${PROJECT_VERSION}-linux-${tarball_architecture}.tar.gz)
-  add_custom_command(
-    OUTPUT ${PELLUMAR_TARBALL}
+  # Made anew each time, since it holds the time of the last commit.
+  add_custom_target(pellumar_tarball
     COMMAND ${CMAKE_COMMAND} -D BUILD_DIR=${PROJECT_BINARY_DIR} -D TARBALL=${PELLUMAR_TARBALL}
-            -D SOURCE_DATE_EPOCH=${PELLUMAR_SOURCE_DATE_EPOCH}
+            -D PELLUMAR_SOURCE_DIR=${PROJECT_SOURCE_DIR}
             -D "COMPONENTS=static_program;documents;license;compressed_manual"
             -P ${PROJECT_SOURCE_DIR}/cmake/make_tarball.cmake
-    DEPENDS pellumar_static pellumar_debian_files README.md LICENSE ${PROJECT_SOURCE_DIR}/cmake/make_tarball.cmake
     VERBATIM)
-  add_custom_target(pellumar_tarball DEPENDS ${PELLUMAR_TARBALL})
+  add_dependencies(pellumar_tarball pellumar_static pellumar_debian_files)
 endif()

@@ -4,7 +4,9 @@
 
 # Installs a build into a temporary prefix and runs it, builds its Debian package,
 # unpacks that into a temporary root and runs it, and lints the manual and the package.
-# Given a Windows or a web build, checks its zip instead.
+# A build for another architecture runs under its emulator. A build with the static
+# program also makes its tarball and checks it; a hardened one is checked for its
+# hardening. Given a Windows or a web build, checks its zip instead.
 # Usage: tests/check_install_and_package.sh BUILD_DIR
 set -euo pipefail
 build=$(cd "${1:?usage: $0 BUILD_DIR}" && pwd)
@@ -74,12 +76,26 @@ lint_manual() {
   [ -z "$warnings" ] || { echo "$1 renders with warnings:"; echo "$warnings"; exit 1; }
 }
 
+cache_value() {
+  sed -n "s/^$1:[A-Z]*=//p" "$build/CMakeCache.txt"
+}
+IFS=';' read -r -a emulator <<<"$(cache_value CMAKE_CROSSCOMPILING_EMULATOR)"
+hardened=$(cache_value PELLUMAR_DEBIAN_HARDENING)
+
+# No artifact may hold the folders it was built in. (That the host does not matter
+# either, check_reproducible.sh shows.)
+holds_nothing_of_the_build() {
+  local found
+  found=$(grep -rlaF -e "$build" -e "$(cd "$(dirname "$0")/.." && pwd)" "$1" || true)
+  [ -z "$found" ] || { echo "these hold the build's path: $found"; exit 1; }
+}
+
 echo "== install into a temporary prefix"
 cmake --install "$build" --prefix "$work/prefix"
 for file in bin/pellumar share/man/man1/pellumar.1 share/doc/pellumar/README.md share/doc/pellumar/LICENSE; do
   [ -f "$work/prefix/$file" ] || { echo "missing from the install: $file"; exit 1; }
 done
-check_program "$work/prefix/bin/pellumar"
+check_program "${emulator[@]}" "$work/prefix/bin/pellumar"
 lint_manual "$work/prefix/share/man/man1/pellumar.1"
 
 echo "== Debian package"
@@ -89,7 +105,50 @@ deb=$(ls "$build"/pellumar_*.deb)
 dpkg-deb --field "$deb"
 dpkg-deb --contents "$deb"
 dpkg-deb -x "$deb" "$work/root"
-check_program "$work/root/usr/bin/pellumar"
+check_program "${emulator[@]}" "$work/root/usr/bin/pellumar"
 lint_manual "$work/root/usr/share/man/man1/pellumar.1.gz"
 lintian --fail-on error,warning "$deb"
+holds_nothing_of_the_build "$work/root"
+# Debian 12's flags have no control-flow protection, which its C runtime's start files
+# lack too.
+if [ "$hardened" = ON ] && [ ${#emulator[@]} -eq 0 ]; then
+  hardening-check --nocfprotection "$work/root/usr/bin/pellumar"
+fi
+
+if [ -f "$build/static/pellumar" ]; then
+  echo "== tarball of the static program"
+  cmake --build "$build" --target pellumar_tarball
+  tarball=$(ls "$build"/pellumar-*-linux-*.tar.gz)
+  top=$(basename "$tarball" .tar.gz)
+  tar --list --verbose --numeric-owner --file "$tarball"
+  listing=$(tar --list --file "$tarball" | grep -v '/$' | LC_ALL=C sort | tr '\n' ' ')
+  expected="$top/bin/pellumar $top/share/doc/pellumar/LICENSE $top/share/doc/pellumar/README.md "
+  expected+="$top/share/man/man1/pellumar.1.gz "
+  [ "$listing" = "$expected" ] || { echo "the tarball holds: $listing"; echo "expected:         $expected"; exit 1; }
+  owners=$(tar --list --verbose --numeric-owner --file "$tarball" | awk '{print $2}' | sort -u)
+  [ "$owners" = "0/0" ] || { echo "the tarball's files belong to $owners, not to 0/0"; exit 1; }
+  tar --extract --file "$tarball" --directory "$work"
+  program="$work/$top/bin/pellumar"
+  headers=$(readelf --program-headers --dynamic "$program")
+  if grep -qE "INTERP|\(NEEDED\)" <<<"$headers"; then
+    echo "$program is not static:"; grep -E "INTERP|NEEDED" <<<"$headers"; exit 1
+  fi
+  lint_manual "$work/$top/share/man/man1/pellumar.1.gz"
+  holds_nothing_of_the_build "$work/$top"
+  # Each session as the tested build answers it, and for this machine's program also
+  # inside a root that holds nothing but the program: it needs no file of the system.
+  sessions=$(dirname "$0")/sessions
+  mkdir "$work/empty_root"
+  cp "$program" "$work/empty_root/pellumar"
+  for session in "$sessions"/*.txt; do
+    expected_output=$("${emulator[@]}" "$build/pellumar_without_pause" <"$session"; echo "status $?")
+    output=$("${emulator[@]}" "$program" <"$session"; echo "status $?")
+    [ "$output" = "$expected_output" ] || { echo "the tarball's program differs on $session"; exit 1; }
+    if [ ${#emulator[@]} -eq 0 ]; then
+      output=$(chroot "$work/empty_root" /pellumar <"$session"; echo "status $?")
+      [ "$output" = "$expected_output" ] || { echo "the program in an empty root differs on $session"; exit 1; }
+    fi
+  done
+  echo "the tarball's program answers every session as the tested build does"
+fi
 echo "install and package: passed"
