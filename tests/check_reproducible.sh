@@ -19,8 +19,7 @@ build_artifacts() {
   git clone --quiet "$source" "$clone"
   cmake --preset "$preset" -S "$clone" -B "$build" -D PELLUMAR_BUILD_TESTS=OFF >/dev/null
   cmake --build "$build" -j "$(nproc)" >/dev/null
-  cmake --build "$build" --target pellumar_tarball >/dev/null
-  (cd "$build" && cpack -G DEB >/dev/null)
+  cmake --build "$build" --target pellumar_packages >/dev/null
   mkdir -p "$artifacts"
   cp "$build"/pellumar_*.deb "$build"/pellumar-*.tar.gz "$artifacts"
 }
