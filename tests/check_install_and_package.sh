@@ -28,7 +28,7 @@ check_program() {
 if [ -f "$build/pellumar.exe" ]; then
   echo "== Windows zip"
   rm -f "$build"/pellumar-*.zip
-  (cd "$build" && cpack -G ZIP)
+  cmake --build "$build" --target pellumar_packages
   zip=$(ls "$build"/pellumar-*-win64.zip)
   top=$(basename "$zip" .zip)
   unzip -l "$zip"
@@ -50,7 +50,7 @@ fi
 if [ -f "$build/web/index.html" ]; then
   echo "== web zip"
   rm -f "$build"/pellumar-*-web.zip
-  (cd "$build" && cpack -G ZIP)
+  cmake --build "$build" --target pellumar_packages
   zip=$(ls "$build"/pellumar-*-web.zip)
   top=$(basename "$zip" .zip)
   unzip -l "$zip"
@@ -99,8 +99,8 @@ check_program "${emulator[@]}" "$work/prefix/bin/pellumar"
 lint_manual "$work/prefix/share/man/man1/pellumar.1"
 
 echo "== Debian package"
-rm -f "$build"/pellumar_*.deb
-(cd "$build" && cpack -G DEB)
+rm -f "$build"/pellumar_*.deb "$build"/pellumar-*.tar.gz
+cmake --build "$build" --target pellumar_packages
 deb=$(ls "$build"/pellumar_*.deb)
 dpkg-deb --field "$deb"
 dpkg-deb --contents "$deb"
@@ -116,8 +116,7 @@ if [ "$hardened" = ON ] && [ ${#emulator[@]} -eq 0 ]; then
 fi
 
 if [ -f "$build/static/pellumar" ]; then
-  echo "== tarball of the static program"
-  cmake --build "$build" --target pellumar_tarball
+  echo "== tarball of the static program, made with the package"
   tarball=$(ls "$build"/pellumar-*-linux-*.tar.gz)
   top=$(basename "$tarball" .tar.gz)
   tar --list --verbose --numeric-owner --file "$tarball"
