@@ -1,0 +1,33 @@
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 the Pellumar authors
+
+# The release, driven by the workflow preset of that name: each configuration that
+# ships is configured, built and tested by its own preset, in its own build tree; then
+# its packages are checked, two clones are shown to make the same Linux package and
+# tarball, and the target pellumar_dist puts every release file in dist/ with SHA256SUMS.
+set(PELLUMAR_RELEASE_PRESETS linux-x86_64 linux-arm64 windows web CACHE STRING
+    "The presets whose builds make the release")
+set(PELLUMAR_DIST_DIR ${PROJECT_SOURCE_DIR}/dist CACHE PATH "Where the release files are put")
+cmake_host_system_information(RESULT cores QUERY NUMBER_OF_LOGICAL_CORES)
+
+enable_testing()
+foreach(preset ${PELLUMAR_RELEASE_PRESETS})
+  add_custom_target(release_${preset} ALL
+    COMMAND ${CMAKE_COMMAND} --preset ${preset}
+    COMMAND ${CMAKE_COMMAND} --build --preset ${preset} -j ${cores}
+    WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+    USES_TERMINAL
+    VERBATIM)
+  add_test(NAME ${preset} COMMAND ${CMAKE_CTEST_COMMAND} --preset ${preset} WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
+  add_test(NAME ${preset}_packages
+    COMMAND ${PROJECT_SOURCE_DIR}/tests/check_install_and_package.sh ${PROJECT_SOURCE_DIR}/build-${preset})
+  # The packages are checked in the build tree, which the tests use too (Wine's prefix).
+  set_tests_properties(${preset} ${preset}_packages PROPERTIES RESOURCE_LOCK build-${preset})
+endforeach()
+add_test(NAME reproducible COMMAND ${PROJECT_SOURCE_DIR}/tests/check_reproducible.sh)
+
+add_custom_target(pellumar_dist
+  COMMAND ${CMAKE_COMMAND} -D PELLUMAR_SOURCE_DIR=${PROJECT_SOURCE_DIR} -D DIST_DIR=${PELLUMAR_DIST_DIR}
+          -D "PRESETS=${PELLUMAR_RELEASE_PRESETS}" -P ${PROJECT_SOURCE_DIR}/cmake/collect_release.cmake
+  USES_TERMINAL
+  VERBATIM)
