@@ -1,3 +1,6 @@
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 the Pellumar authors
+
 # Installation on Linux, into the usual folders; the Debian package; and the tarball of
 # the static program, for any Linux. Each takes the components it needs: the plain
 # install takes program, documents, license and manual.
