@@ -10,6 +10,18 @@ set(PELLUMAR_RELEASE_PRESETS linux-x86_64 linux-arm64 windows web CACHE STRING
 set(PELLUMAR_DIST_DIR ${PROJECT_SOURCE_DIR}/dist CACHE PATH "Where the release files are put")
 cmake_host_system_information(RESULT cores QUERY NUMBER_OF_LOGICAL_CORES)
 
+# The page's packages, as package-lock.json pins them, before the web build needs them.
+if(web IN_LIST PELLUMAR_RELEASE_PRESETS)
+  find_program(NPM npm REQUIRED)
+  add_custom_command(
+    OUTPUT ${PROJECT_SOURCE_DIR}/node_modules/.package-lock.json
+    COMMAND ${NPM} ci --no-audit --no-fund
+    DEPENDS ${PROJECT_SOURCE_DIR}/package-lock.json
+    WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+    VERBATIM)
+  add_custom_target(release_node_modules DEPENDS ${PROJECT_SOURCE_DIR}/node_modules/.package-lock.json)
+endif()
+
 enable_testing()
 foreach(preset ${PELLUMAR_RELEASE_PRESETS})
   add_custom_target(release_${preset} ALL
@@ -18,6 +30,9 @@ foreach(preset ${PELLUMAR_RELEASE_PRESETS})
     WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
     USES_TERMINAL
     VERBATIM)
+  if(preset STREQUAL web)
+    add_dependencies(release_web release_node_modules)
+  endif()
   add_test(NAME ${preset} COMMAND ${CMAKE_CTEST_COMMAND} --preset ${preset} WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
   add_test(NAME ${preset}_packages
     COMMAND ${PROJECT_SOURCE_DIR}/tests/check_install_and_package.sh ${PROJECT_SOURCE_DIR}/build-${preset})
