@@ -41,7 +41,8 @@ status=0
 for first in "$work"/first_artifacts/*; do
   second=$work/second_artifacts/$(basename "$first")
   if cmp --quiet "$first" "$second"; then
-    echo "$(basename "$first"): the same $(stat --format=%s "$first") bytes, sha256 $(sha256sum <"$first" | cut -c1-16)…"
+    sum=$(sha256sum <"$first" | cut -c1-16)
+    echo "$(basename "$first"): the same $(stat --format=%s "$first") bytes both times, sha256 $sum…"
   else
     echo "$(basename "$first"): DIFFERENT"
     diffoscope "$first" "$second" || true
