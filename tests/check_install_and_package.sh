@@ -132,6 +132,9 @@ if [ -f "$build/static/pellumar" ]; then
   if grep -qE "INTERP|\(NEEDED\)" <<<"$headers"; then
     echo "$program is not static:"; grep -E "INTERP|NEEDED" <<<"$headers"; exit 1
   fi
+  if [ "$(cache_value PELLUMAR_HAS_STATIC_PIE)" = 1 ] && ! readelf --file-header "$program" | grep -q "Type: *DYN"; then
+    echo "$program is not a static PIE, which the toolchain can make"; exit 1
+  fi
   lint_manual "$work/$top/share/man/man1/pellumar.1.gz"
   holds_nothing_of_the_build "$work/$top"
   # Each session as the tested build answers it, and for this machine's program also
