@@ -3,14 +3,10 @@
 
 # The calculator in a web page: the same main and shared code with the page's platform
 # file, one module file with the WebAssembly inside (so that a page opened from the
-# file system loads it, and compiling it fetches nothing), a terminal from
-# @xterm/xterm, and the page's own small script and style. Everything lands in web/
-# of the build tree, which is the page as it ships.
-set(PELLUMAR_NODE_MODULES ${PROJECT_SOURCE_DIR}/node_modules CACHE PATH "Where npm ci put the page's packages")
-set(xterm_package ${PELLUMAR_NODE_MODULES}/@xterm/xterm)
-if(NOT EXISTS ${xterm_package}/lib/xterm.js)
-  message(FATAL_ERROR "${xterm_package} is missing: run 'npm ci' in ${PROJECT_SOURCE_DIR} first")
-endif()
+# file system loads it, and compiling it fetches nothing), and the page's own small
+# script, style, manifest, icons and service worker. Everything lands in web/ of the
+# build tree, which is the page as it ships.
+find_program(RSVG_CONVERT rsvg-convert REQUIRED)
 
 set(page_dir ${PROJECT_BINARY_DIR}/web)
 pellumar_core_library(pellumar_page_core ${PROJECT_SOURCE_DIR}/src/console_platform_web.cpp)
@@ -22,28 +18,41 @@ target_link_options(pellumar_page PRIVATE -sSINGLE_FILE=1 -sWASM_ASYNC_COMPILATI
                     -sEXPORT_NAME=createPellumar -sENVIRONMENT=web -sEXIT_RUNTIME=1 -sASYNCIFY=1)
 set_target_properties(pellumar_page PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${page_dir})
 
-set(page_files
-  ${PROJECT_SOURCE_DIR}/web/index.html
-  ${PROJECT_SOURCE_DIR}/web/page.js
-  ${PROJECT_SOURCE_DIR}/web/page.css
-  ${xterm_package}/lib/xterm.js
-  ${xterm_package}/css/xterm.css)
-set(copied_page_files)
-foreach(file ${page_files})
-  get_filename_component(name ${file} NAME)
+set(page_names pellumar_page.js)
+foreach(name index.html page.js page.css manifest.webmanifest)
   add_custom_command(OUTPUT ${page_dir}/${name}
-    COMMAND ${CMAKE_COMMAND} -E copy ${file} ${page_dir}/${name}
-    DEPENDS ${file})
-  list(APPEND copied_page_files ${page_dir}/${name})
+    COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/web/${name} ${page_dir}/${name}
+    DEPENDS ${PROJECT_SOURCE_DIR}/web/${name})
+  list(APPEND page_names ${name})
 endforeach()
-add_custom_command(OUTPUT ${page_dir}/xterm-LICENSE.txt
-  COMMAND ${CMAKE_COMMAND} -E copy ${xterm_package}/LICENSE ${page_dir}/xterm-LICENSE.txt
-  DEPENDS ${xterm_package}/LICENSE)
-add_custom_target(web_page ALL DEPENDS ${copied_page_files} ${page_dir}/xterm-LICENSE.txt)
-add_dependencies(web_page pellumar_page)
+add_custom_command(OUTPUT ${page_dir}/icon.svg
+  COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/web/icons/icon.svg ${page_dir}/icon.svg
+  DEPENDS ${PROJECT_SOURCE_DIR}/web/icons/icon.svg)
+list(APPEND page_names icon.svg)
+foreach(icon icon-192:icon:192 icon-512:icon:512 icon-maskable:icon_maskable:512)
+  string(REPLACE ":" ";" icon ${icon})
+  list(GET icon 0 name)
+  list(GET icon 1 source)
+  list(GET icon 2 size)
+  add_custom_command(OUTPUT ${page_dir}/${name}.png
+    COMMAND ${RSVG_CONVERT} --width ${size} --height ${size} --output ${page_dir}/${name}.png
+            ${PROJECT_SOURCE_DIR}/web/icons/${source}.svg
+    DEPENDS ${PROJECT_SOURCE_DIR}/web/icons/${source}.svg)
+  list(APPEND page_names ${name}.png)
+endforeach()
 
-# The page's zip: the page and all it loads, with the README, the license and the
-# terminal's license notice.
+set(page_files ${page_names})
+list(TRANSFORM page_files PREPEND ${page_dir}/)
+string(REPLACE ";" "," page_name_list "${page_names}")
+add_custom_command(OUTPUT ${page_dir}/service_worker.js
+  COMMAND ${CMAKE_COMMAND} -DPAGE_DIR=${page_dir} -DFILES=${page_name_list}
+          -DTEMPLATE=${PROJECT_SOURCE_DIR}/web/service_worker.js.in -DOUTPUT=${page_dir}/service_worker.js
+          -P ${PROJECT_SOURCE_DIR}/cmake/web_service_worker.cmake
+  DEPENDS pellumar_page ${page_files} ${PROJECT_SOURCE_DIR}/web/service_worker.js.in
+          ${PROJECT_SOURCE_DIR}/cmake/web_service_worker.cmake)
+add_custom_target(web_page ALL DEPENDS ${page_files} ${page_dir}/service_worker.js)
+
+# The page's zip: the page and all it loads, with the README and the license.
 install(DIRECTORY ${page_dir}/ DESTINATION .)
 install(FILES README.md LICENSE DESTINATION .)
 set(CPACK_GENERATOR ZIP)

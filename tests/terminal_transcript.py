@@ -6,9 +6,10 @@
 on a pseudo-terminal, whose line discipline echoes and edits what is typed, and each
 step's keys are typed once the screen ends with the step's prompt.
 
-Usage: terminal_transcript.py PROGRAM < STEPS.json
+Usage: terminal_transcript.py [--no-wrap] PROGRAM < STEPS.json
 STEPS.json is a list of [prompt, keys]. The screen's rows go to standard output, each
-without trailing blanks; the program must end by itself after the last step."""
+without trailing blanks; the program must end by itself after the last step. With
+--no-wrap a row is as long as its line, as a window that wraps by itself receives it."""
 
 import json
 import os
@@ -20,9 +21,9 @@ import time
 COLUMNS = 80
 
 
-def render(text):
+def render(text, columns):
     """The rows a terminal shows for text: line ends, carriage returns, backspaces and
-    printable characters, wrapping at the last column."""
+    printable characters, wrapping at the last column, if any."""
     rows, column = [[]], 0
     for character in text:
         row = rows[-1]
@@ -34,7 +35,7 @@ def render(text):
         elif character == "\b":
             column = max(0, column - 1)
         elif character >= " ":
-            if column == COLUMNS:
+            if column == columns:
                 rows.append([])
                 row, column = rows[-1], 0
             row.extend(" " * (column + 1 - len(row)))
@@ -44,9 +45,11 @@ def render(text):
 
 
 def main():
+    wrap = sys.argv[1] != "--no-wrap"
+    program = sys.argv[1 if wrap else 2]
     steps = json.load(sys.stdin)
     screen, program_side = os.openpty()
-    child = subprocess.Popen([sys.argv[1]], stdin=program_side, stdout=program_side, stderr=program_side,
+    child = subprocess.Popen([program], stdin=program_side, stdout=program_side, stderr=program_side,
                              close_fds=True)
     os.close(program_side)
     seen = b""
@@ -73,7 +76,7 @@ def main():
     while read_more(deadline):
         pass
     child.wait(timeout=60)
-    print(render(seen.decode().replace("\r\n", "\n")))
+    print(render(seen.decode().replace("\r\n", "\n"), COLUMNS if wrap else None))
 
 
 if __name__ == "__main__":

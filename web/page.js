@@ -1,29 +1,66 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 the Pellumar authors
 
-// The page as a console in line mode, around the calculator's module (createPellumar):
-// typed characters echo, Backspace edits the line, Enter hands the line over with a
-// line end, pasted lines go one by one, Ctrl+D on an empty line ends the input and
-// Ctrl+C the run. Each run is a fresh instance of the module.
+// The page as a console in line mode, around the calculator's module (createPellumar,
+// whose readLine, showOutput and onExit are described in src/console_platform_web.cpp).
+// The browser's own input edits the line, so that every keyboard, IME, dictation and
+// paste works as it does anywhere else; Enter hands the line over and echoes it after
+// its prompt, as a terminal does. Text with line ends enters its lines one by one,
+// Ctrl+D on an empty entry ends the input and Ctrl+C the run. Each run is a fresh
+// instance of the module.
 "use strict";
 
-const terminal = new Terminal({ cols: 80, rows: 30, convertEol: true, screenReaderMode: true });
+const transcript = document.getElementById("transcript");
+const form = document.getElementById("entry-form");
+const entry = document.getElementById("entry");
+const prompt = document.getElementById("prompt");
+const keyboardButton = document.getElementById("keyboard");
 const restartButton = document.getElementById("restart");
+const lineEnd = /\r\n|\r|\n/;
 const encoder = new TextEncoder();
 let run = null;  // the run in progress; null once it has ended
+let lastLine = "";  // the transcript's line that the entry continues
+let unshown = "";  // text for the transcript at the next frame, so that a burst costs one layout
+
+function show(text) {
+  if (unshown === "") requestAnimationFrame(showNow);
+  unshown += text;
+  const end = text.lastIndexOf("\n");
+  lastLine = end < 0 ? lastLine + text : text.slice(end + 1);
+}
+
+function showNow() {
+  transcript.append(unshown);
+  unshown = "";
+  transcript.scrollTop = transcript.scrollHeight;
+}
+
+// The entry takes nothing while the program runs without reading: the farewell's pause.
+function showState() {
+  const paused = run !== null && run.paused;
+  entry.readOnly = paused;
+  entry.placeholder = paused ? "Please wait" : "";
+  prompt.textContent = run === null ? "The run has ended. Enter starts a new one." : lastLine.trim() || "Entry:";
+}
 
 function startRun() {
-  terminal.reset();
+  transcript.textContent = "";
+  unshown = "";
+  lastLine = "";
   restartButton.hidden = true;
-  const thisRun = { line: "", pending: [], inputEnded: false, reader: null, afterCarriageReturn: false };
+  const decoder = new TextDecoder();
+  const thisRun = { pending: [], inputEnded: false, reader: null, paused: false };
   run = thisRun;
+  showState();
   createPellumar({
     readLine: (size) => new Promise((resolve) => {
       thisRun.reader = { resolve, size };
+      thisRun.paused = false;
       handOver(thisRun);
+      if (run === thisRun) showState();
     }),
     showOutput: (bytes) => {
-      if (run === thisRun) terminal.write(bytes);
+      if (run === thisRun) show(decoder.decode(bytes, { stream: true }));
     },
     onExit: () => {
       if (run === thisRun) endRun();
@@ -31,11 +68,18 @@ function startRun() {
   });
 }
 
-// Gives the waiting read the next line, or as much of it as it takes.
+// Gives the waiting read the next line, or as much of it as it takes. The program goes
+// on at once and reads again; if it has not by the next task, it is pausing.
 function handOver(someRun) {
   const reader = someRun.reader;
   if (reader === null || (someRun.pending.length === 0 && !someRun.inputEnded)) return;
   someRun.reader = null;
+  setTimeout(() => {
+    if (run === someRun && someRun.reader === null) {
+      someRun.paused = true;
+      showState();
+    }
+  });
   if (someRun.pending.length === 0) {
     reader.resolve(new Uint8Array(0));
     return;
@@ -50,64 +94,110 @@ function handOver(someRun) {
   }
 }
 
-function send(text) {
+// Hands the entry over with the line end given, echoed as a terminal echoes it.
+function send(ending) {
+  const text = entry.value + ending;
+  entry.value = "";
+  show(text);
   run.pending.push(encoder.encode(text));
   handOver(run);
 }
 
-function endRun() {
-  run = null;
-  terminal.write("\r\n\r\nThe run has ended. Press Enter or the button below to start a new one.\r\n");
-  restartButton.hidden = false;
+// Enter: after the end of a run it starts a new one, which a line typed meanwhile feeds.
+function submit() {
+  if (run === null) {
+    startRun();
+    if (entry.value === "") return;
+  } else if (run.paused) {
+    return;
+  }
+  send("\n");
 }
 
-function typed(character) {
-  const afterCarriageReturn = run.afterCarriageReturn;
-  run.afterCarriageReturn = character === "\r";
-  if (character === "\r" || (character === "\n" && !afterCarriageReturn)) {
-    terminal.write("\r\n");
-    send(run.line + "\n");
-    run.line = "";
-  } else if (character === "\x7f" || character === "\b") {
-    const characters = Array.from(run.line);
-    if (characters.length > 0) {
-      run.line = characters.slice(0, -1).join("");
-      terminal.write("\b \b");
-    }
-  } else if (character === "\x04") {
-    if (run.line === "") {
+// Text put in at the selection; each line end in it counts as Enter.
+function enter(text) {
+  if (run !== null && run.paused) return;
+  const [first, ...more] = text.split(lineEnd);
+  entry.setRangeText(first, entry.selectionStart, entry.selectionEnd, "end");
+  for (const line of more) {
+    submit();
+    entry.value = line;
+  }
+}
+
+function endRun() {
+  run = null;
+  show("\n\nThe run has ended. Press Enter or the button below to start a new one.\n");
+  restartButton.hidden = false;
+  showState();
+}
+
+function nothingSelected() {
+  return entry.selectionStart === entry.selectionEnd && String(document.getSelection()) === "";
+}
+
+// A tap on Send leaves the focus in the entry, so that a soft keyboard stays open.
+form.addEventListener("submit", (event) => {
+  event.preventDefault();
+  submit();
+  entry.focus();
+});
+
+// Soft keyboards, dictation and suggestions may commit a line end as text, with no key.
+entry.addEventListener("beforeinput", (event) => {
+  if (run !== null && run.paused) {
+    event.preventDefault();
+  } else if (event.inputType === "insertLineBreak" || event.inputType === "insertParagraph") {
+    event.preventDefault();
+    submit();
+  } else if (typeof event.data === "string" && lineEnd.test(event.data)) {
+    event.preventDefault();
+    enter(event.data);
+  }
+});
+
+entry.addEventListener("paste", (event) => {
+  event.preventDefault();
+  if (run === null) startRun();
+  enter(event.clipboardData.getData("text/plain"));
+});
+
+entry.addEventListener("keydown", (event) => {
+  if (event.isComposing || !event.ctrlKey || event.altKey || event.metaKey || run === null) return;
+  const key = event.key.toLowerCase();
+  if (key === "d" && !run.paused) {
+    event.preventDefault();
+    if (entry.value === "") {
       run.inputEnded = true;
       handOver(run);
     } else {
-      send(run.line);
-      run.line = "";
+      send("");
     }
-  } else if (character === "\x03") {
-    terminal.write("^C");
+  } else if (key === "c" && nothingSelected()) {
+    event.preventDefault();
+    show(entry.value + "^C");
+    entry.value = "";
     endRun();
-  } else if (character >= " ") {
-    run.line += character;
-    terminal.write(character);
   }
-}
+});
 
-terminal.onData((data) => {
-  if (run === null) {
-    if (data.includes("\r")) startRun();
-    return;
-  }
-  if (data.startsWith("\x1b")) return;  // arrows and other keys that move nothing here
-  for (const character of data) {
-    if (run === null) return;
-    typed(character);
-  }
+keyboardButton.addEventListener("click", () => {
+  const full = keyboardButton.getAttribute("aria-pressed") !== "true";
+  keyboardButton.setAttribute("aria-pressed", String(full));
+  entry.inputMode = full ? "text" : "decimal";
+  entry.focus();
 });
 
 restartButton.addEventListener("click", () => {
   startRun();
-  terminal.focus();
+  entry.focus();
 });
 
-terminal.open(document.getElementById("terminal"));
-terminal.focus();
+// Served, the page keeps its files for use offline; opened as a file it cannot, nor needs to.
+if ("serviceWorker" in navigator && location.protocol.startsWith("http")) {
+  navigator.serviceWorker.register("service_worker.js")
+    .catch((error) => console.warn(`Pellumar will not work offline: ${error}`));
+}
+
+entry.focus();
 startRun();

@@ -1,0 +1,117 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the Pellumar authors
+
+// What the page's tests share: their options, their verdicts, the texts of the
+// calculator and of the page, the transcript that a terminal shows of the same keys
+// typed at the calculator built for this machine, and a static web server on
+// 127.0.0.1. The drivers differ (playwright-core, puppeteer-core, selenium-webdriver),
+// so a session is typed through a small object of each test's own:
+//   { transcript(): text shown, type(keys): types them, "\n" as Enter }.
+"use strict";
+
+const { execFileSync, spawn } = require("node:child_process");
+const readline = require("node:readline");
+
+const menu = "Please enter 1 for DMS->Dec, or a 2 for Dec->DMS, anything else terminates:";
+const decimalPrompt = "Please enter the degrees as decimal:";
+const endOfRun = "The run has ended. Press Enter or the button below to start a new one.";
+const patience = 60000;  // only a fault uses it up
+
+// --name value pairs; a name given twice keeps both values, in order.
+function parseOptions(argv = process.argv.slice(2)) {
+  const options = {};
+  for (let index = 0; index < argv.length; index += 2) {
+    const name = argv[index].replace(/^--/, "");
+    options[name] = name in options ? [].concat(options[name], argv[index + 1]) : argv[index + 1];
+  }
+  return options;
+}
+
+let failures = 0;
+
+function check(condition, what, detail = "") {
+  console.log(`${condition ? "ok" : "FAILED"}: ${what}${condition || !detail ? "" : "\n" + detail}`);
+  if (!condition) failures += 1;
+  return condition;
+}
+
+function finish(name) {
+  console.log(failures === 0 ? `${name}: passed` : `${name}: ${failures} FAILED`);
+  process.exit(failures === 0 ? 0 : 1);
+}
+
+// The transcript as a reader sees it, rows without trailing blanks, run in the page.
+function pageTranscript() {
+  return document.getElementById("transcript").textContent.split("\n")
+    .map((row) => row.trimEnd()).join("\n").replace(/\n+$/, "");
+}
+
+// What a terminal shows, unwrapped, of steps [prompt, keys] typed at the host's calculator.
+function hostTranscript(options, steps) {
+  return execFileSync("python3", [options["host-terminal"], "--no-wrap", options.host],
+    { input: JSON.stringify(steps) }).toString().replace(/\n$/, "");
+}
+
+// The same, followed by the page's own line at the end of a run.
+function hostRun(options, steps) {
+  return `${hostTranscript(options, steps)}\n\n${endOfRun}`;
+}
+
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// Polls until the transcript satisfies the test, and gives the last transcript seen.
+async function waitForTranscript(console_, test, timeout = patience) {
+  const deadline = Date.now() + timeout;
+  let text = await console_.transcript();
+  while (!test(text) && Date.now() < deadline) {
+    await sleep(20);
+    text = await console_.transcript();
+  }
+  return text;
+}
+
+// Types each step's keys once the transcript ends with the step's prompt.
+async function typeSteps(console_, steps) {
+  for (const [prompt, keys] of steps) {
+    await waitForTranscript(console_, (text) => text.endsWith(prompt.trimEnd()));
+    await console_.type(keys);
+  }
+}
+
+// A whole run typed, whose transcript must come to be what a terminal shows.
+async function runShowsAsAtATerminal(options, console_, what, steps) {
+  const expected = hostRun(options, steps);
+  await typeSteps(console_, steps);
+  const shown = await waitForTranscript(console_, (text) => text === expected);
+  return check(shown === expected, what, `shown:\n${shown}\nat a terminal:\n${expected}`);
+}
+
+// The example session of the README, and its last step apart, whose Enter starts the pause.
+const exampleSteps = [[menu, "1\n"], ["Degrees:", "12\n"], ["Minutes:", "30\n"], ["Seconds:", "30\n"],
+  [menu, "2\n"], [decimalPrompt, "1.05\n"]];
+const farewellStep = [menu, "3\n"];
+
+// Serves a folder on 127.0.0.1 at a free port, as python3 -m http.server does.
+async function serve(folder) {
+  const server = spawn("python3", ["-u", "-m", "http.server", "0", "--bind", "127.0.0.1", "--directory", folder],
+    { stdio: ["ignore", "pipe", "inherit"] });
+  const lines = readline.createInterface({ input: server.stdout });
+  for await (const line of lines) {
+    const port = /port (\d+)/.exec(line);
+    if (port) return { url: `http://127.0.0.1:${port[1]}/`, stop: () => server.kill() };
+  }
+  throw new Error("the web server did not start");
+}
+
+// Chromium's flags for a closed network; as root it also needs --no-sandbox.
+function chromiumFlags() {
+  const flags = ["--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
+    "--disable-component-update", "--disable-sync"];
+  if (process.getuid?.() === 0) flags.push("--no-sandbox");
+  return flags;
+}
+
+module.exports = {
+  menu, decimalPrompt, endOfRun, patience, parseOptions, check, finish, pageTranscript, hostTranscript, hostRun,
+  sleep, waitForTranscript, typeSteps, runShowsAsAtATerminal, exampleSteps, farewellStep, serve, chromiumFlags,
+};
