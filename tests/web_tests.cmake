@@ -17,9 +17,11 @@ find_file(WEBKIT_MINIBROWSER MiniBrowser
 include(host_build.cmake)
 set(PELLUMAR_NODE_MODULES ${PROJECT_SOURCE_DIR}/node_modules CACHE PATH "Where npm ci put the page tests' packages")
 
+# A test of the page by a script of tests/web, run by Node, after the command in
+# page_test_launcher if the caller sets one.
 function(pellumar_page_test name script)
   add_test(NAME page_${name}
-    COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} ${CMAKE_CURRENT_SOURCE_DIR}/web/${script}
+    COMMAND ${page_test_launcher} ${CMAKE_CROSSCOMPILING_EMULATOR} ${CMAKE_CURRENT_SOURCE_DIR}/web/${script}
             --page ${PROJECT_BINARY_DIR}/web/index.html --chromium ${CHROMIUM}
             --host-terminal ${CMAKE_CURRENT_SOURCE_DIR}/terminal_transcript.py --host ${host_calculator}
             --pause-ms ${PELLUMAR_PAUSE_MS} ${ARGN})
@@ -32,4 +34,18 @@ function(pellumar_web_end_to_end_tests)
     COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/check_node_pause.py
             ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:pellumar> ${PELLUMAR_PAUSE_MS})
   pellumar_page_test(chromium chromium_test.js --screenshot ${PROJECT_BINARY_DIR}/web-session.png)
+  pellumar_page_test(devices devices_test.js --screenshot ${PROJECT_BINARY_DIR}/web-session-phone.png)
+  pellumar_page_test(accessibility accessibility_test.js)
+  pellumar_page_test(served served_test.js --cmake ${CMAKE_COMMAND}
+                     --worker-script ${PROJECT_SOURCE_DIR}/cmake/web_service_worker.cmake
+                     --worker-template ${PROJECT_SOURCE_DIR}/web/service_worker.js.in)
+  pellumar_page_test(firefox engines_test.js --engine firefox --firefox ${FIREFOX})
+  # WebKit draws in a window, which a virtual X server of the test's own gives it.
+  set(page_test_launcher ${XVFB_RUN} --auto-servernum)
+  pellumar_page_test(webkit engines_test.js --engine webkit --webdriver ${WEBKIT_WEBDRIVER}
+                     --minibrowser ${WEBKIT_MINIBROWSER})
+  unset(page_test_launcher)
+  pellumar_page_test(lighthouse lighthouse_test.js --report ${PROJECT_BINARY_DIR}/lighthouse.json)
+  # Lighthouse times the page: alone, so that the other browsers do not slow it.
+  set_tests_properties(page_lighthouse PROPERTIES RUN_SERIAL ON)
 endfunction()

@@ -136,7 +136,7 @@ function nothingSelected() {
   return entry.selectionStart === entry.selectionEnd && String(document.getSelection()) === "";
 }
 
-// A tap on Send leaves the focus in the entry, so that a soft keyboard stays open.
+// Send; a tap on it leaves the focus in the entry, so that a soft keyboard stays open.
 form.addEventListener("submit", (event) => {
   event.preventDefault();
   submit();
@@ -156,14 +156,25 @@ entry.addEventListener("beforeinput", (event) => {
   }
 });
 
+// A paste of one line into a run is the browser's own; lines, or a paste after the end,
+// go as they would be typed.
 entry.addEventListener("paste", (event) => {
+  const text = event.clipboardData?.getData("text/plain") ?? "";
+  if (run !== null && !run.paused && !lineEnd.test(text)) return;
   event.preventDefault();
   if (run === null) startRun();
-  enter(event.clipboardData.getData("text/plain"));
+  enter(text);
 });
 
+// Enter is taken here, before a browser both submits the form and inserts a line break.
 entry.addEventListener("keydown", (event) => {
-  if (event.isComposing || !event.ctrlKey || event.altKey || event.metaKey || run === null) return;
+  if (event.isComposing || event.keyCode === 229) return;
+  if (event.key === "Enter") {
+    event.preventDefault();
+    submit();
+    return;
+  }
+  if (!event.ctrlKey || event.altKey || event.metaKey || run === null) return;
   const key = event.key.toLowerCase();
   if (key === "d" && !run.paused) {
     event.preventDefault();

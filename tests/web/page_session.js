@@ -94,7 +94,7 @@ const farewellStep = [menu, "3\n"];
 // Serves a folder on 127.0.0.1 at a free port, as python3 -m http.server does.
 async function serve(folder) {
   const server = spawn("python3", ["-u", "-m", "http.server", "0", "--bind", "127.0.0.1", "--directory", folder],
-    { stdio: ["ignore", "pipe", "inherit"] });
+    { stdio: ["ignore", "pipe", "ignore"] });
   const lines = readline.createInterface({ input: server.stdout });
   for await (const line of lines) {
     const port = /port (\d+)/.exec(line);

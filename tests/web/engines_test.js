@@ -1,0 +1,157 @@
+#!/usr/bin/env node
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the Pellumar authors
+
+// The page in the other engines people use: Firefox, driven by puppeteer-core over
+// WebDriver BiDi, and WebKit (WebKitGTK's MiniBrowser, which must run under X, such
+// as xvfb-run), driven by selenium-webdriver through WebKitWebDriver. From the file
+// system: the typed session with its pause, the restart and a paste through the
+// clipboard; served from 127.0.0.1: the service worker.
+//
+// Usage: engines_test.js --engine firefox --firefox PATH | --engine webkit --webdriver PATH --minibrowser PATH
+//                        --page INDEX.HTML --host-terminal SCRIPT --host PROGRAM --pause-ms MS
+"use strict";
+
+const path = require("node:path");
+const url = require("node:url");
+const session = require("./page_session.js");
+const { menu, endOfRun, check } = session;
+
+const options = session.parseOptions();
+
+// What the test needs of a browser, over either driver: load, run a function in the
+// page, type keys ("\n" as Enter, "^c" and "^v" as Ctrl+C and Ctrl+V), and close.
+async function firefox() {
+  const puppeteer = require("puppeteer-core");
+  const browser = await puppeteer.launch({ browser: "firefox", executablePath: options.firefox, headless: true });
+  const page = await browser.newPage();
+  return {
+    goto: (address) => page.goto(address),
+    reload: () => page.reload(),
+    evaluate: (code, argument) => page.evaluate(code, argument),
+    type: async (keys) => {
+      for (const part of keys.split(/(\n|\^[cv])/)) {
+        if (part === "\n") await page.keyboard.press("Enter");
+        else if (part.startsWith("^")) {
+          await page.keyboard.down("Control");
+          await page.keyboard.press(part[1]);
+          await page.keyboard.up("Control");
+        } else if (part !== "") await page.keyboard.type(part);
+      }
+    },
+    close: () => browser.close(),
+  };
+}
+
+async function webkit() {
+  const { Builder, Capabilities, Key } = require("selenium-webdriver");
+  const { DriverService } = require("selenium-webdriver/remote");
+  const service = new DriverService.Builder(options.webdriver).setHostname("127.0.0.1").build();
+  const driver = await new Builder().usingServer(await service.start()).withCapabilities(new Capabilities({
+    browserName: "MiniBrowser",
+    "webkitgtk:browserOptions": { binary: options.minibrowser, args: ["--automation"] },
+  })).build();
+  return {
+    goto: (address) => driver.get(address),
+    reload: () => driver.navigate().refresh(),
+    evaluate: (code, argument) => driver.executeScript(code, argument),
+    type: async (keys) => {
+      const actions = driver.actions({ async: true });
+      for (const part of keys.split(/(\n|\^[cv])/)) {
+        if (part === "\n") actions.sendKeys(Key.ENTER);
+        else if (part.startsWith("^")) actions.keyDown(Key.CONTROL).sendKeys(part[1]).keyUp(Key.CONTROL);
+        else if (part !== "") actions.sendKeys(part);
+      }
+      await actions.perform();
+    },
+    close: async () => {
+      await driver.quit();
+      await service.kill();
+    },
+  };
+}
+
+function consoleOf(browser) {
+  return {
+    transcript: () => browser.evaluate(session.pageTranscript),
+    type: (keys) => browser.type(keys),
+  };
+}
+
+// Lines copied to the clipboard from a text area of the test's own, then pasted into
+// the entry with Ctrl+V, as a person copies them from another page.
+async function paste(browser, text) {
+  await browser.evaluate((lines) => {
+    const source = document.createElement("textarea");
+    source.id = "copied";
+    source.value = lines;
+    document.body.append(source);
+    source.focus();
+    source.select();
+  }, text);
+  await browser.type("^c");
+  await browser.evaluate(() => {
+    document.getElementById("copied").remove();
+    document.getElementById("entry").focus();
+  });
+  await browser.type("^v");
+}
+
+async function fromTheFileSystem(browser, engine) {
+  const console_ = consoleOf(browser);
+  await browser.goto(url.pathToFileURL(path.resolve(options.page)).href);
+  const expected = session.hostRun(options, [...session.exampleSteps, session.farewellStep]);
+  await session.typeSteps(console_, session.exampleSteps);
+  await session.waitForTranscript(console_, (text) => text.endsWith(menu));
+  const enterSent = Date.now();  // before the keys go, so that a slow machine only lengthens the pause seen
+  await browser.type("3\n");
+  const shown = await session.waitForTranscript(console_, (text) => text.endsWith(endOfRun));
+  const pausedMs = Date.now() - enterSent;
+  check(shown === expected, `${engine}: the example session shows as at a terminal`,
+    `shown:\n${shown}\nat a terminal:\n${expected}`);
+  check(pausedMs >= Number(options["pause-ms"]), `${engine}: the end of the run ` +
+    `comes ${pausedMs} ms after the last Enter, no sooner than the pause of ${options["pause-ms"]} ms`);
+
+  await browser.type("\n");
+  const restarted = await session.waitForTranscript(console_, (text) => text.endsWith(menu));
+  check(restarted.startsWith("Welcome to Pellumar") && !restarted.includes("Good bye!"),
+    `${engine}: Enter after the end starts a new run`, restarted);
+  const lines = "2\n12.5\n1 0 4 1\n1\n-5\n0\n0\n0\n3\n";
+  const pasted = session.hostRun(options, [[menu, lines]]);
+  await paste(browser, lines);
+  const pastedShown = await session.waitForTranscript(console_, (text) => text === pasted);
+  check(pastedShown === pasted, `${engine}: pasted lines are entered one by one`,
+    `shown:\n${pastedShown}\nat a terminal:\n${pasted}`);
+}
+
+async function served(browser, engine) {
+  const server = await session.serve(path.dirname(path.resolve(options.page)));
+  try {
+    await browser.goto(server.url);
+    await session.waitForTranscript(consoleOf(browser), (text) => text.endsWith(menu));
+    await browser.evaluate(() => navigator.serviceWorker.ready.then(() => true));
+    await browser.reload();
+    await session.waitForTranscript(consoleOf(browser), (text) => text.endsWith(menu));
+    const controlled = await browser.evaluate(() => navigator.serviceWorker.controller !== null);
+    check(controlled, `${engine}: served, the page is kept by its service worker after a reload`);
+  } finally {
+    server.stop();
+  }
+}
+
+async function main() {
+  const engine = options.engine === "webkit" ? "WebKit" : "Firefox";
+  const browser = await (options.engine === "webkit" ? webkit() : firefox());
+  try {
+    await fromTheFileSystem(browser, engine);
+    await served(browser, engine);
+  } finally {
+    await browser.close();
+  }
+  session.finish(`page in ${engine}`);
+}
+
+main().catch((error) => {
+  console.error(error);
+  process.exit(1);
+});

@@ -1,0 +1,115 @@
+#!/usr/bin/env node
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the Pellumar authors
+
+// The page served from 127.0.0.1, in headless Chromium, as an app: installable, kept
+// by its service worker, converting offline, and replaced whole by a rebuild with a
+// changed file after the next load. The page is served from a copy, which the
+// rebuild changes.
+//
+// Usage: served_test.js --page INDEX.HTML --chromium PATH --host-terminal SCRIPT
+//                       --host PROGRAM --pause-ms MS --cmake CMAKE --worker-script SCRIPT
+//                       --worker-template TEMPLATE
+"use strict";
+
+const { chromium } = require("playwright-core");
+const { execFileSync } = require("node:child_process");
+const fs = require("node:fs");
+const os = require("node:os");
+const path = require("node:path");
+const session = require("./page_session.js");
+const { menu, decimalPrompt, check } = session;
+
+const options = session.parseOptions();
+
+// The files the worker keeps, as the build listed them in it.
+function workerFiles(folder) {
+  const worker = fs.readFileSync(path.join(folder, "service_worker.js"), "utf8");
+  return JSON.parse(/const pageFiles = (\[.*\]);/.exec(worker)[1]).filter((name) => name !== "./");
+}
+
+// What the build does when a file of the page changes: a new worker, named by the content.
+function rebuildWorker(folder) {
+  execFileSync(options.cmake, [`-DPAGE_DIR=${folder}`, `-DFILES=${workerFiles(folder).join(",")}`,
+    `-DTEMPLATE=${options["worker-template"]}`, `-DOUTPUT=${path.join(folder, "service_worker.js")}`,
+    "-P", options["worker-script"]]);
+}
+
+async function cacheNames(page) {
+  return page.evaluate(() => caches.keys());
+}
+
+async function main() {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), "pellumar-served-"));
+  fs.cpSync(path.dirname(path.resolve(options.page)), folder, { recursive: true });
+  const server = await session.serve(folder);
+  // A profile of its own, since an incognito window cannot install an app.
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), "pellumar-profile-"));
+  const context = await chromium.launchPersistentContext(profile,
+    { executablePath: options.chromium, args: session.chromiumFlags() });
+  try {
+    const page = context.pages()[0] ?? await context.newPage();
+    const consoleErrors = [];
+    page.on("console", (message) => { if (message.type() === "error") consoleErrors.push(message.text()); });
+    page.on("pageerror", (error) => consoleErrors.push(String(error)));
+    const console_ = {
+      transcript: () => page.evaluate(session.pageTranscript),
+      type: async (keys) => {
+        for (const line of keys.split(/(?<=\n)/)) {
+          await page.keyboard.type(line.replace(/\n$/, ""));
+          if (line.endsWith("\n")) await page.keyboard.press("Enter");
+        }
+      },
+    };
+    await page.goto(server.url);
+    await session.waitForTranscript(console_, (text) => text.endsWith(menu));
+    await page.evaluate(() => navigator.serviceWorker.ready);
+
+    const cdp = await context.newCDPSession(page);
+    const { installabilityErrors } = await cdp.send("Page.getInstallabilityErrors");
+    const manifest = await cdp.send("Page.getAppManifest");
+    check(installabilityErrors.length === 0 && manifest.errors.length === 0, "the page is installable as an app",
+      JSON.stringify({ installabilityErrors, manifestErrors: manifest.errors }));
+
+    await page.reload();
+    await session.waitForTranscript(console_, (text) => text.endsWith(menu));
+    const controlled = await page.evaluate(() => navigator.serviceWorker.controller !== null);
+    const firstCaches = await cacheNames(page);
+    check(controlled && firstCaches.length === 1, "after a reload its service worker serves the page, from one cache",
+      JSON.stringify(firstCaches));
+
+    await context.setOffline(true);
+    await page.reload();
+    const steps = [[menu, "2\n"], [decimalPrompt, "12.5\n"], [menu, "1\n"], ["Degrees:", "0\n"], ["Minutes:", "4\n"],
+      ["Seconds:", "1\n"], session.farewellStep];
+    await session.runShowsAsAtATerminal(options, console_, "offline, a reload still converts", steps);
+    await context.setOffline(false);
+
+    const html = path.join(folder, "index.html");
+    fs.writeFileSync(html, fs.readFileSync(html, "utf8").replace("<title>", "<title>Rebuilt: "));
+    rebuildWorker(folder);
+    await page.reload();
+    const deadline = Date.now() + session.patience;
+    let names = await cacheNames(page);
+    while ((names.length !== 1 || names[0] === firstCaches[0]) && Date.now() < deadline) {
+      await session.sleep(50);
+      names = await cacheNames(page);
+    }
+    await page.reload();
+    const title = await page.title();
+    check(title.startsWith("Rebuilt: ") && names.length === 1 && names[0] !== firstCaches[0],
+      "a rebuild with a changed file is served after the next load, and only its cache is left",
+      JSON.stringify({ title, before: firstCaches, after: names }));
+    check(consoleErrors.length === 0, "no error in the browser console", consoleErrors.join("\n"));
+  } finally {
+    await context.close();
+    server.stop();
+    for (const made of [folder, profile]) fs.rmSync(made, { recursive: true, force: true });
+  }
+  session.finish("page served from 127.0.0.1");
+}
+
+main().catch((error) => {
+  console.error(error);
+  process.exit(1);
+});
