@@ -281,7 +281,9 @@ async function main() {
   check(consoleErrors.length === 0, "no error in the browser console", consoleErrors.join("\n"));
 
   const pageDir = path.dirname(path.resolve(options.page));
-  const bytes = fs.readdirSync(pageDir).reduce((sum, name) => sum + fs.statSync(path.join(pageDir, name)).size, 0);
+  // Everything the page may load, worker, manifest and icons included; not the zip's README and license.
+  const bytes = fs.readdirSync(pageDir).filter((name) => !["README.md", "LICENSE"].includes(name))
+    .reduce((sum, name) => sum + fs.statSync(path.join(pageDir, name)).size, 0);
   check(bytes <= 200 * 1024, `the page with all it loads weighs ${(bytes / 1024).toFixed(1)} KiB, at most 200 KiB`);
   // The quickest of a few loads, since a loaded machine can only make one slower.
   const loads = [];

@@ -100,7 +100,7 @@ async function main() {
       `shown:\n${shown}\nat a terminal:\n${expected}`);
     await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
     checkLayout(`${name}, at the end`, await page.evaluate(layout));
-    if (name === "Pixel 7" && options.screenshot) await page.screenshot({ path: options.screenshot });
+    if (name === "Pixel 7" && options.screenshot) await page.screenshot({ path: options.screenshot, scale: "css" });
     await context.close();
   }
 
