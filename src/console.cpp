@@ -18,10 +18,9 @@ namespace {
 
 // Large enough that a file of entries costs few system calls, small enough to be
 // static. A conversion writes more than ten times what it reads, so the output gets
-// the larger block; the input block also holds an entry cut at its end whole.
+// the larger block.
 constexpr std::size_t input_block_size = std::size_t{16} * 1024;
 constexpr std::size_t output_block_size = std::size_t{64} * 1024;
-static_assert(input_block_size > 2 * longest_entry);
 
 // What has been read ends with a NUL, which no entry can continue, so that scanning
 // stops there without testing for the end at every byte.
@@ -103,6 +102,27 @@ bool read_more()
     return !input.ended;
 }
 
+template <typename Number>
+Entry<Number> entry_of(const Scanned<Number>& scanned)
+{
+    return scanned.is_number ? Entry<Number>{Found::number, scanned.number} : Entry<Number>{Found::other_text, {}};
+}
+
+// The entry at the next byte, which may go on past what has been read: it is taken
+// piece by piece as reads bring it, so that its length costs no memory.
+template <typename Number>
+Entry<Number> read_entry_in_pieces()
+{
+    detail::UnreadInput& unread = detail::unread_input;
+    EntryInPieces<Number> entry;
+    do {
+        unread.next = entry.take(unread.next, unread.end);
+    } while (unread.next == unread.end && read_more());
+    return entry_of(entry.scanned());
+}
+
+}  // namespace
+
 void drop_rest_of_line()
 {
     do {
@@ -116,13 +136,10 @@ void drop_rest_of_line()
     } while (read_more());
 }
 
-}  // namespace
-
 namespace detail {
 
-// The entry that starts after the white space at the next byte, scanned in place.
-// While its text runs to the end of what has been read, more is read after it and it
-// is scanned again; text longer than any entry may be is not a number.
+// The entry that starts after the white space at the next byte, scanned in place when
+// it ends within what has been read.
 template <typename Number>
 Entry<Number> read_entry_with_more_input(Scanned<Number> (*scan)(const char*))
 {
@@ -138,15 +155,11 @@ Entry<Number> read_entry_with_more_input(Scanned<Number> (*scan)(const char*))
             continue;
         }
         const Scanned<Number> scanned = scan(unread.next);
-        if (unread.next + scanned.length == unread.end && scanned.length <= longest_entry && more) {
-            continue;
+        if (unread.next + scanned.length == unread.end && more) {
+            return read_entry_in_pieces<Number>();
         }
         unread.next += scanned.length;
-        if (scanned.is_number && scanned.length <= longest_entry) {
-            return {Found::number, scanned.number};
-        }
-        drop_rest_of_line();
-        return {Found::other_text, {}};
+        return entry_of(scanned);
     }
 }
 

@@ -8,17 +8,17 @@
 // Reading follows formatted stream extraction: white space (blank, tab, line end,
 // carriage return, vertical tab, form feed) is skipped, then the characters that can
 // continue a number are taken, greedily, and must form one. Whatever follows stays for
-// the next read, so several entries on one line feed successive prompts.
-//   whole number: [+-]? digits, within -32768..32767
-//   decimal:      [+-]? (digits [. digits?] | . digits) ([eE] [+-]? digits)?
-//                 rounded to the nearest float; text beyond the range of floats
-//                 ("1e39", "1e-50"), "nan", "inf" and hexadecimal are not numbers
-// Text that starts like a number but does not form one ("-", "2e") is not a
-// number, nor is any entry longer than longest_entry characters. When an entry is
-// not a number, the rest of its line is dropped, so the next read starts afresh.
+// the next read, so several entries on one line feed successive prompts. The grammar
+// and the rounding are those of entry_scanning.hpp: "nan", "inf", hexadecimal and
+// text that starts like a number but does not form one ("-", "2e") are not numbers,
+// nor is a decimal beyond the range of floats ("1e39"), while one too small for a
+// float is zero ("1e-50"). An entry may be of any length; it is read in pieces once
+// it runs past what one read brings. The rest of the line after an entry that is not
+// a number is left where it is: whoever reads on drops it (drop_rest_of_line), and an
+// entry that ends the run needs nothing after it.
 //
 // Output is flushed at once when standard output is a terminal; otherwise it is
-// gathered and written when the buffer fills, before input has to be waited for, and
+// gathered and written when the buffer fills, before every read of more input, and
 // before the pause. A read or write that fails ends the program with status 1 and a
 // message on standard error, after writing what output it can.
 
@@ -32,8 +32,6 @@
 #include <string_view>
 
 namespace console {
-
-inline constexpr std::size_t longest_entry = 4096;
 
 enum class Found : unsigned char { number, other_text, end_of_input };
 
@@ -77,7 +75,7 @@ Entry<Number> read_entry(Scanned<Number> (*scan)(const char*))
     }
     // At the end of what has been read the scan meets the NUL and finds no number.
     const Scanned<Number> scanned = scan(next);
-    if (scanned.is_number && next + scanned.length != unread.end && scanned.length <= longest_entry) {
+    if (scanned.is_number && next + scanned.length != unread.end) {
         unread.next = next + scanned.length;
         return {Found::number, scanned.number};
     }
@@ -91,15 +89,13 @@ inline Entry<std::int16_t> read_whole_number()
     return detail::read_entry(scan_whole_number);
 }
 
-// A negative zero reads as zero.
 inline Entry<float> read_decimal()
 {
-    Entry<float> entry = detail::read_entry(scan_decimal);
-    if (entry.number == 0.0F) {
-        entry.number = 0.0F;
-    }
-    return entry;
+    return detail::read_entry(scan_decimal);
 }
+
+// Drops what is left of the current line, its line end included, however long it is.
+void drop_rest_of_line();
 
 namespace detail {
 

@@ -72,8 +72,13 @@ Transfer read_some(int fd, char* bytes, std::size_t size)
 
 Transfer write_some(int fd, const char* bytes, std::size_t size)
 {
-    // A closed pipe must surface as a failed write that we report, not as a silent death.
-    [[maybe_unused]] static const auto default_handler = std::signal(SIGPIPE, SIG_IGN);
+    // A closed pipe, or a file grown to its size limit, must surface as a failed write
+    // that we report, not as a silent death.
+    [[maybe_unused]] static const bool signals_ignored = [] {
+        std::signal(SIGPIPE, SIG_IGN);
+        std::signal(SIGXFSZ, SIG_IGN);
+        return true;
+    }();
     Transfer written = transfer(fd, POLLOUT, [&] { return ::write(fd, bytes, size); });
     if (!written.failed && written.count == 0) {
         return {0, true, std::strerror(EIO)};

@@ -15,7 +15,7 @@ console::Entry<Number> ask_until_acceptable(std::string_view rule, console::Entr
         console::write(rule);
         console::write("\nPlease re-enter:");
         const console::Entry<Number> entry = read();
-        if (is_accepted(entry, is_acceptable) || entry.found == console::Found::end_of_input) {
+        if (settles(entry, is_acceptable)) {
             return entry;
         }
     }

@@ -31,10 +31,17 @@ console::Entry<std::int16_t> correct_degree_entry();
 console::Entry<std::int16_t> correct_minute_or_second_entry();
 console::Entry<float> correct_input();
 
+// Whether a conversion can go on with entry: an acceptable number, or the end of
+// input. Text that is not a number takes the rest of its line with it, so that the
+// next attempt starts afresh.
 template <typename Number>
-bool is_accepted(const console::Entry<Number>& entry, bool (*is_acceptable)(Number))
+bool settles(const console::Entry<Number>& entry, bool (*is_acceptable)(Number))
 {
-    return entry.found == console::Found::number && is_acceptable(entry.number);
+    if (entry.found == console::Found::other_text) {
+        console::drop_rest_of_line();
+    }
+    return entry.found == console::Found::end_of_input ||
+           (entry.found == console::Found::number && is_acceptable(entry.number));
 }
 
 // The entry a conversion goes on with: its first entry when that is acceptable, else
@@ -43,8 +50,5 @@ template <typename Number>
 console::Entry<Number> accept_or_correct(const console::Entry<Number>& entry, bool (*is_acceptable)(Number),
                                          console::Entry<Number> (*correct)())
 {
-    if (is_accepted(entry, is_acceptable) || entry.found == console::Found::end_of_input) {
-        return entry;
-    }
-    return correct();
+    return settles(entry, is_acceptable) ? entry : correct();
 }

@@ -87,17 +87,21 @@ TEST_F(ConsoleInput, DecimalsRoundToTheNearestFloat)
     }
 }
 
-TEST_F(ConsoleInput, NegativeZeroReadsAsZero)
+TEST_F(ConsoleInput, ZeroKeepsItsSignAndTooSmallAValueIsZero)
 {
-    feed("-0.0");
-    const console::Entry<float> entry = console::read_decimal();
-    EXPECT_EQ(entry.found, Found::number);
-    EXPECT_FALSE(std::signbit(entry.number));
+    for (const auto& [text, negative] : {std::pair{"-0.0", true}, {"-0", true}, {"-.0", true}, {"-0e5", true},
+                                          {"-1e-50", true}, {"1e-50", false}, {"0", false}}) {
+        feed(text);
+        const console::Entry<float> entry = console::read_decimal();
+        EXPECT_EQ(entry.found, Found::number) << text;
+        EXPECT_EQ(entry.number, 0.0F) << text;
+        EXPECT_EQ(std::signbit(entry.number), negative) << text;
+    }
 }
 
 TEST_F(ConsoleInput, TextThatFormsNoNumberIsOtherText)
 {
-    for (const char* text : {"nan", "inf", "-inf", "x", "-", "+", ".", "2e", "2e+", "1e39", "1e-50", "+-1", ".e5"}) {
+    for (const char* text : {"nan", "inf", "-inf", "x", "-", "+", ".", "2e", "2e+", "1e39", "+-1", ".e5"}) {
         feed(text);
         EXPECT_EQ(console::read_decimal().found, Found::other_text) << text;
     }
@@ -117,33 +121,45 @@ TEST_F(ConsoleInput, WholeNumbersCoverSixteenBits)
     }
 }
 
-TEST_F(ConsoleInput, TheRestAfterANumberStaysAndOtherTextDropsItsLine)
+TEST_F(ConsoleInput, TheRestAfterAnEntryStaysUntilTheLineIsDropped)
 {
-    feed("12abc 5\n\t7.5 8");
+    feed("12abc 5\n\t7.5 8 x 9\n10");
     EXPECT_EQ(console::read_whole_number().number, 12);
     EXPECT_EQ(console::read_whole_number().found, Found::other_text);
+    EXPECT_EQ(console::read_whole_number().found, Found::other_text);
+    console::drop_rest_of_line();
     EXPECT_EQ(console::read_whole_number().number, 7);
     EXPECT_EQ(console::read_decimal().number, 0.5F);
     EXPECT_EQ(console::read_decimal().number, 8.0F);
+    EXPECT_EQ(console::read_decimal().found, Found::other_text);
+    console::drop_rest_of_line();
+    EXPECT_EQ(console::read_decimal().number, 10.0F);
     EXPECT_EQ(console::read_decimal().found, Found::end_of_input);
     EXPECT_EQ(console::read_whole_number().found, Found::end_of_input);
 }
 
-TEST_F(ConsoleInput, EntriesUpToTheLengthLimitAreRead)
+// Lengths about the console's input block of 16 KiB and far beyond, each entry
+// followed by another, which must be read whole after it.
+TEST_F(ConsoleInput, EntriesOfAnyLengthAreReadByTheSameRules)
 {
-    feed(std::string(console::longest_entry - 1, '0') + "9 " + std::string(console::longest_entry, '0') + "9\n5");
-    EXPECT_EQ(console::read_whole_number().number, 9);
-    EXPECT_EQ(console::read_whole_number().found, Found::other_text);
-    EXPECT_EQ(console::read_whole_number().number, 5);
-}
-
-TEST_F(ConsoleInput, ASignCountsTowardsTheLengthLimit)
-{
-    const std::string digits(console::longest_entry - 2, '0');
-    feed("-" + digits + "9 +" + digits + "09\n5");
-    EXPECT_EQ(console::read_whole_number().number, -9);
-    EXPECT_EQ(console::read_whole_number().found, Found::other_text);
-    EXPECT_EQ(console::read_whole_number().number, 5);
+    for (const std::size_t length : {4096U, 4097U, 16383U, 16384U, 16385U, 100000U, 1000000U}) {
+        const std::string zeros(length, '0');
+        const std::string what = "length " + std::to_string(length);
+        feed(zeros + "5 " + "-" + zeros + "7 " + zeros + "32768 " + "0." + zeros + "1e" + std::to_string(length + 1) +
+             " 1e" + zeros + "1 " + "1" + zeros + "e-" + std::to_string(length) + " " + std::string(length, '5') +
+             "x\n9");
+        EXPECT_EQ(console::read_whole_number().number, 5) << what;
+        EXPECT_EQ(console::read_whole_number().number, -7) << what;
+        EXPECT_EQ(console::read_whole_number().found, Found::other_text) << what;
+        EXPECT_EQ(console::read_decimal().number, 1.0F) << what;
+        EXPECT_EQ(console::read_decimal().number, 10.0F) << what;
+        EXPECT_EQ(console::read_decimal().number, 1.0F) << what;
+        EXPECT_EQ(console::read_decimal().found, Found::other_text) << what;  // beyond floats
+        EXPECT_EQ(console::read_decimal().found, Found::other_text) << what;  // the x, which stays
+        console::drop_rest_of_line();
+        EXPECT_EQ(console::read_whole_number().number, 9) << what;
+        EXPECT_EQ(console::read_whole_number().found, Found::end_of_input) << what;
+    }
 }
 
 }  // namespace

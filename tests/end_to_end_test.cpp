@@ -86,11 +86,17 @@ private:
 };
 
 // Starts program with the given descriptors as its standard streams; a negative
-// input_fd starts it with standard input closed.
-pid_t spawn(const char* program, int input_fd, int output_fd, int error_fd = STDERR_FILENO)
+// input_fd starts it with standard input closed. A file_size_limit above 0 is the most
+// it may write to a file, as ulimit -f sets it.
+pid_t spawn(const char* program, int input_fd, int output_fd, int error_fd = STDERR_FILENO,
+            rlim_t file_size_limit = 0)
 {
     const pid_t child = fork();
     if (child == 0) {
+        if (file_size_limit > 0) {
+            const rlimit limit{file_size_limit, file_size_limit};
+            setrlimit(RLIMIT_FSIZE, &limit);
+        }
         if (input_fd < 0) {
             close(STDIN_FILENO);
         } else {
@@ -193,9 +199,14 @@ const Session main_paths[] = {
          decimal_result("10", "10d 0m 0s") + menu + farewell},
     {"EntryJustBelowThirtyShowsAsThirtyWithSixDigits", "2 29.999999 3",
      menu + decimal_prompt + decimal_result("30", "29d 59m 59s") + menu + farewell},
-    {"NegativeZeroIsZero", "2 -0 2 -0.0e5 3",
+    {"NegativeZeroIsShownWithItsSign", "2 -0 2 -0.0 2 -.0 2 -0e5 3",
+     menu + decimal_prompt + decimal_result("-0", "0d 0m 0s") + menu + decimal_prompt +
+         decimal_result("-0", "0d 0m 0s") + menu + decimal_prompt + decimal_result("-0", "0d 0m 0s") + menu +
+         decimal_prompt + decimal_result("-0", "0d 0m 0s") + menu + farewell},
+    {"DecimalsTooSmallForAFloatAreZeroOfTheirSign", "2 1e-50 2 -1e-50 2 1e-46 2 0." + std::string(50, '0') + "1 3",
      menu + decimal_prompt + decimal_result("0", "0d 0m 0s") + menu + decimal_prompt +
-         decimal_result("0", "0d 0m 0s") + menu + farewell},
+         decimal_result("-0", "0d 0m 0s") + menu + decimal_prompt + decimal_result("0", "0d 0m 0s") + menu +
+         decimal_prompt + decimal_result("0", "0d 0m 0s") + menu + farewell},
 };
 INSTANTIATE_TEST_SUITE_P(MainPaths, Sessions, testing::ValuesIn(main_paths),
                          session_name);
@@ -243,15 +254,56 @@ const Session bad_input[] = {
     {"IncompleteDecimalsAreRejected", "2 .\n2e\n1e+\n-\n1.5 3\n",
      menu + decimal_prompt + thirty_rule + thirty_rule + thirty_rule + thirty_rule +
          decimal_result("1.5", "1d 30m 0s") + menu + farewell},
-    {"DecimalsBeyondFloatRangeAreRejected", "2 1e39\n1e-50\n0.75 3\n",
+    {"DecimalsBeyondFloatRangeAreRejected", "2 1e39\n-1e39 1e" + long_token + "\n0.75 3\n",
      menu + decimal_prompt + thirty_rule + thirty_rule + decimal_result("0.75", "0d 45m 0s") + menu + farewell},
-    {"OverlongDecimalIsRejected", "2 0." + long_token + "\n1 3\n",
-     menu + decimal_prompt + thirty_rule + decimal_result("1", "1d 0m 0s") + menu + farewell},
-    {"DecimalOfManyDigitsWithinTheLimitIsRead", "2 0." + std::string(4000, '5') + "\n3\n",
-     menu + decimal_prompt + decimal_result("0.555556", "0d 33m 20s") + menu + farewell},
+    {"DecimalOfManyDigitsIsRead", "2 0." + long_token + "\n3\n",
+     menu + decimal_prompt + decimal_result("0.777778", "0d 46m 40s") + menu + farewell},
+    {"OutOfRangeEntryLeavesTheRestOfItsLine", "1 -5 12 30 30\n3\n",
+     menu + "\nDegrees:" + degree_rule + "Minutes:Seconds:" + dms_result("12d 30m 30s", "12.5083") + menu + farewell},
 };
 INSTANTIATE_TEST_SUITE_P(BadInput, Sessions, testing::ValuesIn(bad_input),
                          session_name);
+
+// Entries of every length about the 16 KiB input block and far beyond it are read by
+// the same rules: leading zeros decide nothing, a long fraction or exponent is read
+// whole, and a long text that forms no number is still none.
+class LongEntries : public testing::TestWithParam<std::size_t> {};
+
+TEST_P(LongEntries, AreReadAtEveryPromptAsShortOnesAre)
+{
+    const std::size_t length = GetParam();
+    const std::string zeros(length, '0');
+    struct Case {
+        const char* where;
+        std::string input;
+        std::string after_banner;
+    };
+    const Case cases[] = {
+        {"menu", zeros + "1 5 6 7 " + zeros + "3 1 1 1 1\n",
+         menu + dms_prompts + dms_result("5d 6m 7s", "5.10194") + menu + farewell},
+        {"menu, no number", std::string(length, '-') + "1 1 1 1\n", menu + farewell},
+        {"menu, beyond 16 bits", "1" + zeros + " 1 1 1 1\n", menu + farewell},
+        {"whole-number prompt", "1\n" + zeros + "5 -" + zeros + "6 6 " + zeros + "7\n3\n",
+         menu + "\nDegrees:Minutes:" + sixty_rule + "Seconds:" + dms_result("5d 6m 7s", "5.10194") + menu + farewell},
+        {"whole-number prompt, no number", "1 " + std::string(length, '+') + " 8\n9 0 0 3\n",
+         menu + "\nDegrees:" + degree_rule + "Minutes:Seconds:" + dms_result("9d 0m 0s", "9") + menu + farewell},
+        {"decimal prompt", "2 " + zeros + "12.5" + zeros + " 2 0." + zeros + "125e" + std::to_string(length + 2) +
+                               " 2 1.25e" + zeros + "1 3\n",
+         menu + decimal_prompt + decimal_result("12.5", "12d 30m 0s") + menu + decimal_prompt +
+             decimal_result("12.5", "12d 30m 0s") + menu + decimal_prompt + decimal_result("12.5", "12d 30m 0s") +
+             menu + farewell},
+        {"decimal prompt, no number", "2 1" + zeros + "e 5\n1" + zeros + "\n0.5 3\n",
+         menu + decimal_prompt + thirty_rule + thirty_rule + decimal_result("0.5", "0d 30m 0s") + menu + farewell},
+    };
+    for (const Case& c : cases) {
+        const Outcome result = run(c.input);
+        EXPECT_EQ(result.output, banner + c.after_banner) << c.where << ", " << length << " characters";
+        EXPECT_EQ(result.status, 0) << c.where;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(AboutTheBlockAndBeyond, LongEntries,
+                         testing::Values(4096, 4097, 16383, 16384, 16385, 100'000, 10'000'000));
 
 const Session end_of_input[] = {
     {"AtTheMenu", "", menu + farewell},
@@ -361,12 +413,14 @@ TEST(Memory, HugeTokenOrLineDoesNotGrowTheProcess)
 {
     const long baseline = figures_during_farewell("2 0.5 3\n").peak_resident_kib;
     EXPECT_GT(baseline, 0);
-    const std::string expected = banner + menu + decimal_prompt + thirty_rule + decimal_result("0.5", "0d 30m 0s") + menu + farewell;
-    const std::string huge_cases[] = {
-        "2 " + std::string(64 * 1024 * 1024, '9') + " 1\n0.5 3\n",
-        "2 x" + std::string(64 * 1024 * 1024, ' ') + "\n0.5 3\n",
+    const std::string rejected = banner + menu + decimal_prompt + thirty_rule + decimal_result("0.5", "0d 30m 0s") + menu + farewell;
+    const std::string huge(64 * 1024 * 1024, '0');
+    const std::pair<std::string, std::string> huge_cases[] = {
+        {"2 " + std::string(huge.size(), '9') + " 1\n0.5 3\n", rejected},
+        {"2 x" + std::string(huge.size(), ' ') + "\n0.5 3\n", rejected},
+        {"2 " + huge + ".5" + huge + " 3\n", banner + menu + decimal_prompt + decimal_result("0.5", "0d 30m 0s") + menu + farewell},
     };
-    for (const std::string& input : huge_cases) {
+    for (const auto& [input, expected] : huge_cases) {
         const ProcessFigures figures = figures_during_farewell(input);
         EXPECT_EQ(figures.output, expected);
         EXPECT_LT(figures.peak_resident_kib, baseline + 1024) << "baseline " << baseline << " KiB";
@@ -401,6 +455,25 @@ TEST(WriteErrors, FullDeviceEndsWithStatusOneAndAMessage)
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(err.content(), "pellumar: write error: No space left on device\n");
     EXPECT_LT(elapsed, patience) << "a failed write must not wait for the pause";
+}
+
+// The shell's ulimit -f 20: the write that would pass 20 KiB fails with EFBIG,
+// which must be reported, rather than the process killed by SIGXFSZ.
+TEST(WriteErrors, FileSizeLimitEndsWithStatusOneAndAMessage)
+{
+    std::string input;
+    for (int conversion = 0; conversion < 3000; ++conversion) {
+        input += "1 12 30 30\n";
+    }
+    const std::string whole_output = run(input + "3\n").output;
+    const TemporaryFile in(input + "3\n");
+    const TemporaryFile out;
+    const TemporaryFile err;
+    constexpr rlim_t limit = 20 * 1024;
+    const int status = exit_status(spawn(PELLUMAR_WITHOUT_PAUSE, in.fd(), out.fd(), err.fd(), limit));
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(err.content(), "pellumar: write error: File too large\n");
+    EXPECT_EQ(out.content(), whole_output.substr(0, limit)) << "all the output up to the limit, and no more";
 }
 
 TEST(WriteErrors, ClosedPipeEndsWithStatusOneAndAMessage)
@@ -512,6 +585,71 @@ TEST(Console, ShippedProgramPausesAfterItsFarewellOnATerminal)
     EXPECT_TRUE(read_until(terminal.reader, seen, farewell)) << seen;
     EXPECT_EQ(exit_status(child), 0);
     EXPECT_GE(std::chrono::steady_clock::now() - started, shipped_pause);
+}
+
+// At the menu anything but 1 or 2 ends the run, so nothing after it is waited for:
+// the farewell comes while the writer still holds the pipe open. A bare 3 is waited
+// on, since 35 may follow.
+TEST(Console, AMenuEntryThatEndsTheRunNeedsNothingAfterIt)
+{
+    for (const std::string entry : {"q", "x 1 1 1 1", "65537 ", "3 "}) {
+        int to_program[2];
+        int from_program[2];
+        ASSERT_EQ(pipe2(to_program, O_CLOEXEC), 0);
+        ASSERT_EQ(pipe2(from_program, O_CLOEXEC), 0);
+        const pid_t child = spawn(PELLUMAR_LONG_PAUSE, to_program[0], from_program[1]);
+        close(to_program[0]);
+        close(from_program[1]);
+        ASSERT_EQ(write(to_program[1], entry.data(), entry.size()), static_cast<ssize_t>(entry.size()));
+        std::string seen;
+        EXPECT_TRUE(read_until(from_program[0], seen, menu + farewell)) << entry << " waited for more: " << seen;
+        end_during_pause(child);
+        close(to_program[1]);
+        close(from_program[0]);
+    }
+}
+
+TEST(Console, ABareThreeAtTheMenuWaitsForWhatMayFollow)
+{
+    int to_program[2];
+    int from_program[2];
+    ASSERT_EQ(pipe2(to_program, O_CLOEXEC), 0);
+    ASSERT_EQ(pipe2(from_program, O_CLOEXEC), 0);
+    const pid_t child = spawn(PELLUMAR_WITHOUT_PAUSE, to_program[0], from_program[1]);
+    close(to_program[0]);
+    close(from_program[1]);
+    std::string seen;
+    ASSERT_TRUE(read_until(from_program[0], seen, banner + menu));
+    ASSERT_EQ(write(to_program[1], "3", 1), 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(waitpid(child, nullptr, WNOHANG), 0) << "the run ended before it could know that 3 was all";
+    ASSERT_EQ(write(to_program[1], "5\n", 2), 2);
+    close(to_program[1]);
+    EXPECT_TRUE(read_until(from_program[0], seen, menu + farewell));
+    close(from_program[0]);
+    EXPECT_EQ(exit_status(child), 0);
+}
+
+// NUL bytes are no number and bring no line end: at the menu the run must end by
+// itself, and not read on for ever.
+TEST(Console, EndlessNulBytesAtTheMenuEndTheRun)
+{
+    const int zeros = open("/dev/zero", O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(zeros, 0);
+    const TemporaryFile out;
+    const pid_t child = spawn(PELLUMAR_WITHOUT_PAUSE, zeros, out.fd());
+    close(zeros);
+    EXPECT_EQ(content_once_it_ends_with(out, farewell), banner + menu + farewell);
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    pid_t ended = 0;
+    while ((ended = waitpid(child, nullptr, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(ended, child) << "the run did not end";
+    if (ended == 0) {
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+    }
 }
 
 TEST(Console, TheFarewellIsOnATerminalWhileTheProgramPauses)

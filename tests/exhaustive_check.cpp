@@ -3,8 +3,8 @@
 
 // Every accepted entry of both conversions, checked against the exact integer
 // reference for the arithmetic and against printf("%g") for the display; every short
-// text, and every decimal that takes the short path, read by the scans and by
-// std::from_chars; every number written by hand, against std::to_chars. An optional
+// text, and every decimal that takes the short path, read by the scans, whole and in
+// pieces, and by std::from_chars; every number written by hand, against std::to_chars. An optional
 // argument N checks only every Nth case, for slow builds.
 
 #include "conversion_arithmetic.hpp"
@@ -17,6 +17,7 @@
 #include <array>
 #include <atomic>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -177,6 +178,19 @@ std::from_chars_result read_number(const char* first, const char* last, float& n
     return library_support::float_from_chars(first, last, number);
 }
 
+// A decimal that from_chars finds out of range is too large for a float, or so small
+// that formatted extraction reads it as zero: strtod, whose range is wider than any
+// text here reaches, tells which.
+template <typename Number>
+bool is_too_small(std::string_view number_text)
+{
+    if constexpr (std::is_same_v<Number, float>) {
+        return std::fabs(std::strtod(std::string(number_text).c_str(), nullptr)) < 1.0;
+    } else {
+        return false;
+    }
+}
+
 template <typename Number>
 Scanned<Number> reference_scan(std::string_view text, bool allows_fraction)
 {
@@ -188,7 +202,25 @@ Scanned<Number> reference_scan(std::string_view text, bool allows_fraction)
     Number number{};
     const char* const end = number_text.data() + number_text.size();
     const auto [stop, error] = read_number(number_text.data(), end, number);
+    if (error == std::errc::result_out_of_range && stop == end && is_too_small<Number>(number_text)) {
+        return {length, true, static_cast<Number>(number_text.front() == '-' ? -0.0F : 0.0F)};
+    }
     return {length, !number_text.empty() && error == std::errc{} && stop == end, number};
+}
+
+// The text in two pieces, cut at the place given, as reads may bring it.
+template <typename Number>
+Scanned<Number> scan_in_two_pieces(std::string_view text, std::size_t cut)
+{
+    EntryInPieces<Number> entry;
+    const char* const middle = text.data() + cut;
+    const char* stop = entry.take(text.data(), middle);
+    if (stop == middle) {
+        stop = entry.take(middle, text.data() + text.size());
+    }
+    Scanned<Number> scanned = entry.scanned();
+    scanned.length = static_cast<std::size_t>(stop - text.data());
+    return scanned;
 }
 
 template <typename Number>
@@ -210,16 +242,24 @@ constexpr std::string_view text_alphabet = "0123456789+-.ex";
 template <std::size_t length>
 void check_texts_of_length(std::uint64_t index)
 {
+    // Each text is cut at one place, and all places are cut across the texts.
+    const std::size_t cut = static_cast<std::size_t>(index % (length + 1));
     std::array<char, length + 1> text{};  // a NUL ends it, as the scans require
     for (std::size_t position = 0; position < length; ++position, index /= text_alphabet.size()) {
         text[position] = text_alphabet[static_cast<std::size_t>(index % text_alphabet.size())];
     }
     const std::string_view view(text.data(), length);
-    if (!same_scan(scan_whole_number(text.data()), reference_scan<std::int16_t>(view, false))) {
+    const Scanned<std::int16_t> whole_number = reference_scan<std::int16_t>(view, false);
+    const Scanned<float> decimal = reference_scan<float>(view, true);
+    if (!same_scan(scan_whole_number(text.data()), whole_number)) {
         report("whole-number scan of \"%s\" differs from from_chars\n", text.data());
     }
-    if (!same_scan(scan_decimal(text.data()), reference_scan<float>(view, true))) {
+    if (!same_scan(scan_decimal(text.data()), decimal)) {
         report("decimal scan of \"%s\" differs from from_chars\n", text.data());
+    }
+    if (!same_scan(scan_in_two_pieces<std::int16_t>(view, cut), whole_number) ||
+        !same_scan(scan_in_two_pieces<float>(view, cut), decimal)) {
+        report("\"%s\" cut after %zu characters reads otherwise than whole\n", text.data(), cut);
     }
 }
 
