@@ -8,7 +8,9 @@ build for this machine, and fails unless
 both write the same bytes and exit with the same status.
 
 The inputs are the session files given, each again with CR LF line ends, a file of
-many conversions from the benchmark's generator, and a closed pipe as standard
+many conversions from the benchmark's generator, entries at the edges of what is
+read (zero of either sign, decimals too small for a float, entries of up to 10
+million characters at every prompt), and a closed pipe as standard
 output, which must give status 1 and the write error message. For Windows also Ctrl+Z
 in a pipe, which is text, and a closed standard input, which must fail with status 1
 and a read error; for Node, which puts /dev/null in place of a closed standard input
@@ -25,6 +27,25 @@ import subprocess
 import sys
 import tempfile
 import time
+
+
+def edge_entries():
+    """Entries whose reading is most particular, as name and text: zeros of either
+    sign and decimals too small for a float; at the menu, at a whole-number prompt and
+    at the decimal prompt, entries whose length reaches to and past the input block
+    and far beyond, with leading zeros, long fractions and long exponents, and long
+    texts that form no number; and a menu entry that is no number, with no line end."""
+    cases = [("signed zeros and tiny decimals",
+              "2 -0 2 -0.0 2 -.0 2 -0e5 2 1e-50 2 -1e-50 2 1e-46 2 0." + "0" * 50 + "1 2 1e39\n0.5 3\n")]
+    for length in (4096, 4097, 16385, 100_000, 10_000_000):
+        zeros = "0" * length
+        cases.append((f"entries of {length} characters",
+                      f"{zeros}1\n{zeros}5 -{zeros}6 {zeros}6 {zeros}7\n"
+                      f"2 {zeros}12.5{zeros}\n2 1.25e{zeros}1\n2 0.{zeros}125e{length + 2}\n"
+                      f"2 1{zeros}e 5\n1{zeros}\n{'+' * length}\n1e{'0' * 5000}1\n"
+                      f"1 {'-' * length} 9\n1 2 3\n{zeros}3\n"))
+    cases.append(("a menu entry that is no number, with no line end", "q"))
+    return [(name, text.encode()) for name, text in cases]
 
 
 def children_cpu_seconds():
@@ -169,6 +190,7 @@ def main():
         # Windows line ends, as typed at a Windows console.
         variants = [(f"{os.path.basename(path)} with CR LF", open(path, "rb").read().replace(b"\n", b"\r\n"))
                     for path in arguments.sessions]
+        variants += edge_entries()
         if arguments.target == "windows":
             variants.append(("Ctrl+Z in a pipe", b"2\r\n\x1a\r\n1.5\r\n\x1a3\r\n"))  # no end there
         for name, text in variants:
