@@ -45,7 +45,7 @@ const std::string farewell = "Good bye!";
 // a sound program passes however slow the machine is, and a faulty one fails.
 constexpr std::chrono::milliseconds long_pause{PELLUMAR_LONG_PAUSE_MS};
 constexpr std::chrono::milliseconds patience = long_pause / 2;
-constexpr std::chrono::milliseconds shipped_pause{1200};
+constexpr std::chrono::milliseconds shipped_pause{PELLUMAR_PAUSE_MS};
 
 struct Outcome {
     std::string output;
@@ -442,62 +442,52 @@ TEST(Console, AFileOfEntriesIsAnsweredInLargeWritesNotOnePerPrompt)
     EXPECT_LE(figures.write_calls, buffers_of_output + refills_of_input) << figures.output.size() << " bytes";
 }
 
-TEST(WriteErrors, FullDeviceEndsWithStatusOneAndAMessage)
+// Each write error ends the run at once, without the pause, with status 1 and the
+// system's reason; whatever output fits has been written. The file of the size limit
+// (ulimit -f 20 of the shell) shows that: it must hold all the output up to the
+// limit, and no more. The run is that of the long-pause build, so that a program that
+// waited for its pause fails, however slow the machine.
+TEST(WriteErrors, EndAtOnceWithStatusOneAndAMessage)
 {
-    const TemporaryFile in("1 12 30 30\n2 1.05\n3\n");
-    const int full = open("/dev/full", O_WRONLY);
-    ASSERT_GE(full, 0);
-    const TemporaryFile err;
-    const auto started = std::chrono::steady_clock::now();
-    const Outcome result = run_with(PELLUMAR_LONG_PAUSE, in.fd(), full, err.fd());
-    const auto elapsed = std::chrono::steady_clock::now() - started;
-    close(full);
-    EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(err.content(), "pellumar: write error: No space left on device\n");
-    EXPECT_LT(elapsed, patience) << "a failed write must not wait for the pause";
-}
-
-// The shell's ulimit -f 20: the write that would pass 20 KiB fails with EFBIG,
-// which must be reported, rather than the process killed by SIGXFSZ.
-TEST(WriteErrors, FileSizeLimitEndsWithStatusOneAndAMessage)
-{
-    std::string input;
+    std::string many_conversions;
     for (int conversion = 0; conversion < 3000; ++conversion) {
-        input += "1 12 30 30\n";
+        many_conversions += "1 12 30 30\n";
     }
-    const std::string whole_output = run(input + "3\n").output;
-    const TemporaryFile in(input + "3\n");
-    const TemporaryFile out;
-    const TemporaryFile err;
-    constexpr rlim_t limit = 20 * 1024;
-    const int status = exit_status(spawn(PELLUMAR_WITHOUT_PAUSE, in.fd(), out.fd(), err.fd(), limit));
-    EXPECT_EQ(status, 1);
-    EXPECT_EQ(err.content(), "pellumar: write error: File too large\n");
-    EXPECT_EQ(out.content(), whole_output.substr(0, limit)) << "all the output up to the limit, and no more";
-}
-
-TEST(WriteErrors, ClosedPipeEndsWithStatusOneAndAMessage)
-{
-    const TemporaryFile in("3\n");
-    const TemporaryFile err;
-    int pipe_ends[2];
-    ASSERT_EQ(pipe(pipe_ends), 0);
-    close(pipe_ends[0]);
-    const Outcome result = run_with(PELLUMAR_WITHOUT_PAUSE, in.fd(), pipe_ends[1], err.fd());
-    close(pipe_ends[1]);
-    EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(err.content(), "pellumar: write error: Broken pipe\n");
-}
-
-TEST(WriteErrors, ClosedStandardOutputEndsWithStatusOne)
-{
-    const TemporaryFile in("3\n");
-    const TemporaryFile err;
-    const int closed = open("/dev/null", O_RDONLY);  // writing to a read-only descriptor fails
-    const Outcome result = run_with(PELLUMAR_WITHOUT_PAUSE, in.fd(), closed, err.fd());
-    close(closed);
-    EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(err.content(), "pellumar: write error: Bad file descriptor\n");
+    many_conversions += "3\n";
+    constexpr rlim_t file_size_limit = 20 * 1024;
+    const TemporaryFile limited_file;
+    struct Case {
+        const char* name;
+        int output_fd;
+        rlim_t file_size_limit;
+        const char* reason;
+    };
+    int closed_pipe[2];
+    ASSERT_EQ(pipe(closed_pipe), 0);
+    close(closed_pipe[0]);
+    const Case cases[] = {
+        {"full device", open("/dev/full", O_WRONLY | O_CLOEXEC), 0, "No space left on device"},
+        {"closed pipe", closed_pipe[1], 0, "Broken pipe"},
+        {"read-only descriptor", open("/dev/null", O_RDONLY | O_CLOEXEC), 0, "Bad file descriptor"},
+        {"file size limit", limited_file.fd(), file_size_limit, "File too large"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_GE(c.output_fd, 0) << c.name;
+        const TemporaryFile in(many_conversions);
+        const TemporaryFile err;
+        const auto started = std::chrono::steady_clock::now();
+        const int status = exit_status(spawn(PELLUMAR_LONG_PAUSE, in.fd(), c.output_fd, err.fd(), c.file_size_limit));
+        const auto elapsed = std::chrono::steady_clock::now() - started;
+        EXPECT_EQ(status, 1) << c.name;
+        EXPECT_EQ(err.content(), "pellumar: write error: "s + c.reason + "\n") << c.name;
+        EXPECT_LT(elapsed, patience) << c.name << ": a failed write must not wait for the pause";
+    }
+    EXPECT_EQ(limited_file.content(), run(many_conversions).output.substr(0, file_size_limit));
+    for (const Case& c : cases) {
+        if (c.output_fd != limited_file.fd()) {
+            close(c.output_fd);
+        }
+    }
 }
 
 // Reads from fd until the text read so far ends with expected, or patience runs out.
