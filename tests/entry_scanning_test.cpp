@@ -112,14 +112,15 @@ std::string midpoint_after(float value)
     for (int power = 0; power < fraction_digits; ++power) {
         multiply(digits, 5);
     }
-    std::string text = text_of(digits);
-    if (fraction_digits > 0) {
-        text.insert(0, std::string(static_cast<std::size_t>(std::max(0, fraction_digits + 1 - static_cast<int>(text.size()))), '0'));
-        text.insert(text.size() - static_cast<std::size_t>(fraction_digits), ".");
-    } else {
-        text += ".";
-    }
-    return text;
+    // Built by appending: g++ 12 warns falsely on std::string::insert here.
+    const std::string whole = text_of(digits);
+    const auto point = static_cast<std::size_t>(fraction_digits);
+    std::string text(point + 1 > whole.size() ? point + 1 - whole.size() : 0, '0');
+    text += whole;
+    std::string with_point = text.substr(0, text.size() - point);
+    with_point += '.';
+    with_point += text.substr(text.size() - point);
+    return with_point;
 }
 
 // The text of the same number less one unit in its last digit, followed by endless
