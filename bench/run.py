@@ -27,9 +27,8 @@ import time
 # Instructions a conversion may take in the shipped x86_64 Linux build (the preset
 # linux-x86_64: g++ Release with Debian's hardening flags), as counted by callgrind on
 # INSTRUCTION_CONVERSIONS of the generator's conversions. The count does not drift with
-# the machine's load, so CI holds that build to it. The target set for the calculator,
-# which the plain Release build met with 440 when the budget was introduced: a change
-# that costs more per conversion has to win the difference back elsewhere.
+# the machine's load, so CI holds that build to it: a change that costs more per
+# conversion has to win the difference back elsewhere. bench/README.md has the runs.
 INSTRUCTION_BUDGET = 450
 INSTRUCTION_CONVERSIONS = 200_000
 

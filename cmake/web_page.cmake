@@ -11,7 +11,7 @@ find_program(RSVG_CONVERT rsvg-convert REQUIRED)
 set(page_dir ${PROJECT_BINARY_DIR}/web)
 pellumar_core_library(pellumar_page_core ${PROJECT_SOURCE_DIR}/src/console_platform_web.cpp)
 add_executable(pellumar_page src/main.cpp)
-target_include_directories(pellumar_page PRIVATE ${PROJECT_BINARY_DIR}/settings/pellumar)
+target_compile_definitions(pellumar_page PRIVATE PELLUMAR_FAREWELL_PAUSE_MS=${PELLUMAR_PAUSE_MS})
 target_link_libraries(pellumar_page PRIVATE pellumar_page_core)
 pellumar_compile_options(pellumar_page)
 target_link_options(pellumar_page PRIVATE -sSINGLE_FILE=1 -sWASM_ASYNC_COMPILATION=0 -sMODULARIZE=1
@@ -52,8 +52,9 @@ add_custom_command(OUTPUT ${page_dir}/service_worker.js
           ${PROJECT_SOURCE_DIR}/cmake/web_service_worker.cmake)
 add_custom_target(web_page ALL DEPENDS ${page_files} ${page_dir}/service_worker.js)
 
-# The page's zip: the page and all it loads, with the README and the license.
+# The page's zip: the page and all it loads, with the README, the manual and the license.
+include(${CMAKE_CURRENT_LIST_DIR}/manual_text.cmake)
 install(DIRECTORY ${page_dir}/ DESTINATION .)
-install(FILES README.md LICENSE DESTINATION .)
+install(FILES README.md LICENSE ${PROJECT_BINARY_DIR}/pellumar.txt DESTINATION .)
 set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_FILE_NAME pellumar-${PROJECT_VERSION}-web)

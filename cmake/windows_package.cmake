@@ -1,14 +1,8 @@
 # SPDX-License-Identifier: MIT
 # SPDX-FileCopyrightText: 2026 the Pellumar authors
 
-# Installation on Windows: everything in one folder, zipped as it is. Windows has no
-# man, so the manual comes as plain text.
-find_program(GROFF groff REQUIRED)
-add_custom_command(
-  OUTPUT ${PROJECT_BINARY_DIR}/pellumar.txt
-  COMMAND ${GROFF} -man -Tascii -P-cbou ${PROJECT_BINARY_DIR}/pellumar.1 > ${PROJECT_BINARY_DIR}/pellumar.txt
-  DEPENDS ${PROJECT_BINARY_DIR}/pellumar.1)
-add_custom_target(pellumar_manual_text ALL DEPENDS ${PROJECT_BINARY_DIR}/pellumar.txt)
+# Installation on Windows: everything in one folder, zipped as it is.
+include(${CMAKE_CURRENT_LIST_DIR}/manual_text.cmake)
 install(TARGETS pellumar RUNTIME DESTINATION .)
 install(FILES README.md LICENSE ${PROJECT_BINARY_DIR}/pellumar.txt DESTINATION .)
 

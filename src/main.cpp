@@ -9,7 +9,12 @@
 #include "entry_correction.hpp"
 #include "settings.hpp"
 
+#include <chrono>
 #include <cstdint>
+
+// Set by the build for each calculator it makes: the tests run some that do not wait,
+// or wait far longer.
+constexpr std::chrono::milliseconds farewell_pause{PELLUMAR_FAREWELL_PAUSE_MS};
 
 int main()
 {
@@ -85,6 +90,6 @@ int main()
     } while (desire == 1 || desire == 2);
 
     console::write("Good bye!");
-    console::delay(settings::farewell_pause);
+    console::delay(farewell_pause);
     return 0;
 }

@@ -44,8 +44,8 @@ if [ -f "$build/pellumar.exe" ]; then
   exit 0
 fi
 
-# A web build: its zip must hold exactly the page and what it loads, the README and
-# the license, and the unpacked page must pass the browser test.
+# A web build: its zip must hold exactly the page and what it loads, the README, the
+# manual as text and the license, and the unpacked page must pass the browser test.
 if [ -f "$build/web/index.html" ]; then
   echo "== web zip"
   rm -f "$build"/pellumar-*-web.zip
@@ -56,10 +56,11 @@ if [ -f "$build/web/index.html" ]; then
   listing=$(unzip -Z1 "$zip" | grep -v '/$' | LC_ALL=C sort | tr '\n' ' ')
   expected=""
   for file in LICENSE README.md icon-192.png icon-512.png icon-maskable.png icon.svg index.html \
-              manifest.webmanifest page.css page.js pellumar_page.js service_worker.js; do
+              manifest.webmanifest page.css page.js pellumar.txt pellumar_page.js service_worker.js; do
     expected+="$top/$file "
   done
   [ "$listing" = "$expected" ] || { echo "the zip holds: $listing"; echo "expected:      $expected"; exit 1; }
+  grep -q "EXIT STATUS" <(unzip -p "$zip" "$top/pellumar.txt") || { echo "the manual text is missing"; exit 1; }
   unzip -q "$zip" -d "$work"
   pause_ms=$(sed -n 's/^PELLUMAR_PAUSE_MS:STRING=//p' "$build/CMakeCache.txt")
   NODE_PATH=$(dirname "$0")/../node_modules node "$(dirname "$0")/web/chromium_test.js" \
