@@ -9,7 +9,7 @@
 find_program(RSVG_CONVERT rsvg-convert REQUIRED)
 
 set(page_dir ${PROJECT_BINARY_DIR}/web)
-pellumar_core_library(pellumar_page_core ${PROJECT_SOURCE_DIR}/src/console_platform_web.cpp)
+pellumar_core_library(pellumar_page_core web_page)
 add_executable(pellumar_page src/main.cpp)
 target_compile_definitions(pellumar_page PRIVATE PELLUMAR_FAREWELL_PAUSE_MS=${PELLUMAR_PAUSE_MS})
 target_link_libraries(pellumar_page PRIVATE pellumar_page_core)

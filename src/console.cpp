@@ -3,7 +3,7 @@
 
 #include "console.hpp"
 
-#include "console_platform.hpp"
+#include "platform/platform.hpp"
 #include "entry_scanning.hpp"
 #include "number_display.hpp"
 

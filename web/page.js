@@ -2,7 +2,7 @@
 // SPDX-FileCopyrightText: 2026 the Pellumar authors
 
 // The page as a console in line mode, around the calculator's module (createPellumar,
-// whose readLine, showOutput and onExit are described in src/console_platform_web.cpp).
+// whose readLine, showOutput and onExit are the contract stated in src/platform/web_page.cpp).
 // The browser's own input edits the line, so that every keyboard, IME, dictation and
 // paste works as it does anywhere else; Enter hands the line over and echoes it after
 // its prompt, as a terminal does. Text with line ends enters its lines one by one,

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 the Pellumar authors
 
-#include "console_platform.hpp"
+#include "platform.hpp"
 
 #define WIN32_LEAN_AND_MEAN
 #include <io.h>

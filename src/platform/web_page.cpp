@@ -1,15 +1,23 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 the Pellumar authors
 
-#include "console_platform.hpp"
+#include "platform.hpp"
 
 #include <emscripten.h>
 
 #include <algorithm>
 
-// The page is the terminal (web/page.js): it echoes what is typed, edits the line, and
-// hands over each line as Enter ends it. A read waits for that through Asyncify, so
-// that the page stays responsive while the calculator waits in the middle of main.
+// The calculator in a web page. The page's script (web/page.js) makes the module with
+// createPellumar and gives it three functions, which are the whole contract:
+// - readLine(size): a promise of the next text handed over (a line with its line end,
+//   or what Ctrl+D sends without one), as a Uint8Array of at most size bytes (the rest of a longer line comes with the next
+//   calls); an empty array is the end of input. A read waits for it through Asyncify,
+//   so that the page stays responsive while the calculator waits in the middle of main.
+// - showOutput(bytes): the calculator's output, UTF-8 in pieces of any size, to be
+//   shown at once.
+// - onExit(): the run has ended.
+// The page edits the line and echoes it after its prompt; the calculator sees a
+// console in line mode, and every write shows at once.
 
 namespace {
 
