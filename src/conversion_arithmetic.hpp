@@ -16,6 +16,8 @@
 
 #include <cstdint>
 
+namespace pellumar {
+
 struct DmsParts {
     float outdegrees;
     float outminutes;
@@ -74,5 +76,4 @@ inline DmsParts decimal_to_dms(float input)
 
 }  // namespace arithmetic
 
-using arithmetic::decimal_to_dms;
-using arithmetic::dms_to_decimal;
+}  // namespace pellumar

@@ -3,19 +3,18 @@
 
 #include "entry_correction.hpp"
 
-#include <string_view>
+namespace pellumar {
 
 namespace {
 
 template <typename Number>
-console::Entry<Number> ask_until_acceptable(std::string_view rule, console::Entry<Number> (*read)(),
-                                            bool (*is_acceptable)(Number))
+console::Entry<Number> read_until_accepted(const EntryRule<Number>& rule)
 {
     for (;;) {
-        console::write(rule);
+        console::write(rule.message);
         console::write("\nPlease re-enter:");
-        const console::Entry<Number> entry = read();
-        if (settles(entry, is_acceptable)) {
+        const console::Entry<Number> entry = rule.read();
+        if (settles(entry, rule)) {
             return entry;
         }
     }
@@ -25,18 +24,17 @@ console::Entry<Number> ask_until_acceptable(std::string_view rule, console::Entr
 
 console::Entry<std::int16_t> correct_degree_entry()
 {
-    return ask_until_acceptable("\nYour entry must be greater than or equal to zero.", console::read_whole_number,
-                                is_acceptable_degrees);
+    return read_until_accepted(degree_rule);
 }
 
 console::Entry<std::int16_t> correct_minute_or_second_entry()
 {
-    return ask_until_acceptable("\nYour entry must be greater than or equal to zero, and less than 60. ",
-                                console::read_whole_number, is_acceptable_minutes_or_seconds);
+    return read_until_accepted(minute_or_second_rule);
 }
 
 console::Entry<float> correct_input()
 {
-    return ask_until_acceptable("\nYour entry must be greater than or equal to zero, and less than 30. ",
-                                console::read_decimal, is_acceptable_decimal);
+    return read_until_accepted(decimal_rule);
 }
+
+}  // namespace pellumar

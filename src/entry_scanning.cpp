@@ -4,12 +4,14 @@
 #include "entry_scanning.hpp"
 
 #include "float_rounding.hpp"
-#include "library_support.hpp"
+#include "standard_fallbacks.hpp"
 
 #include <algorithm>
 #include <array>
 #include <charconv>
 #include <system_error>
+
+namespace pellumar {
 
 namespace {
 
@@ -41,7 +43,7 @@ const char* after_digits(const char* text)
     }
     const char* const first = *text == '+' ? text + 1 : text;  // from_chars refuses a plus sign
     float number = 0.0F;
-    const auto [stop, error] = library_support::float_from_chars(first, end, number);
+    const auto [stop, error] = standard_fallbacks::float_from_chars(first, end, number);
     const auto length = static_cast<std::size_t>(end - text);
     // from_chars calls a value too small for a float out of range; formatted extraction
     // reads it as zero.
@@ -247,3 +249,5 @@ bool EntryInPieces<float>::is_below_one() const
 {
     return digit_count_ == 0 || point_ + (exponent_negative_ ? -exponent_ : exponent_) <= 0;
 }
+
+}  // namespace pellumar

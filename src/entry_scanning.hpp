@@ -18,6 +18,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace pellumar {
+
 template <typename Number>
 struct Scanned {
     std::size_t length;  // of the greedy prefix
@@ -135,3 +137,5 @@ private:
     std::int64_t point_ = 0;       // value = 0.digits * 10^(point + exponent)
     std::int64_t exponent_ = 0;    // up to exponent_beyond_any_input
 };
+
+}  // namespace pellumar

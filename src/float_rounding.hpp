@@ -6,6 +6,8 @@
 
 #include <cfloat>
 
+namespace pellumar {
+
 // Nearest float, ties to even, rounded here and nowhere later. Where the compiler
 // evaluates floats in their own precision (FLT_EVAL_METHOD 0: SSE, every 64-bit target)
 // the conversion does exactly that. Elsewhere (x87) it may keep the wider register
@@ -20,3 +22,5 @@ inline float rounded_to_float(double value)
     return rounded;
 #endif
 }
+
+}  // namespace pellumar

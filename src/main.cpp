@@ -18,6 +18,8 @@ constexpr std::chrono::milliseconds farewell_pause{PELLUMAR_FAREWELL_PAUSE_MS};
 
 int main()
 {
+    using namespace pellumar;
+
     std::int16_t desire = 0;
     std::int16_t indegrees = 0;
     std::int16_t inminutes = 0;
@@ -45,42 +47,51 @@ int main()
 
         if (desire == 1) {
             console::write("\nDegrees:");
-            const auto degrees =
-                accept_or_correct(console::read_whole_number(), is_acceptable_degrees, correct_degree_entry);
+            console::Entry<std::int16_t> degrees = console::read_whole_number();
+            if (!settles(degrees, degree_rule)) {
+                degrees = correct_degree_entry();
+            }
             if (degrees.found != console::Found::number) {
                 break;
             }
             indegrees = degrees.number;
             console::write("Minutes:");
-            const auto minutes = accept_or_correct(console::read_whole_number(), is_acceptable_minutes_or_seconds,
-                                                   correct_minute_or_second_entry);
+            console::Entry<std::int16_t> minutes = console::read_whole_number();
+            if (!settles(minutes, minute_or_second_rule)) {
+                minutes = correct_minute_or_second_entry();
+            }
             if (minutes.found != console::Found::number) {
                 break;
             }
             inminutes = minutes.number;
             console::write("Seconds:");
-            const auto seconds = accept_or_correct(console::read_whole_number(), is_acceptable_minutes_or_seconds,
-                                                   correct_minute_or_second_entry);
+            console::Entry<std::int16_t> seconds = console::read_whole_number();
+            if (!settles(seconds, minute_or_second_rule)) {
+                seconds = correct_minute_or_second_entry();
+            }
             if (seconds.found != console::Found::number) {
                 break;
             }
             inseconds = seconds.number;
 
-            output = dms_to_decimal(indegrees, inminutes, inseconds);
+            output = arithmetic::dms_to_decimal(indegrees, inminutes, inseconds);
 
             console::write("\n", indegrees, "d ", inminutes, "m ", inseconds, "s = ", output, " degrees.");
         }
 
         if (desire == 2) {
             console::write("\nPlease enter the degrees as decimal:");
-            const auto decimal = accept_or_correct(console::read_decimal(), is_acceptable_decimal, correct_input);
+            console::Entry<float> decimal = console::read_decimal();
+            if (!settles(decimal, decimal_rule)) {
+                decimal = correct_input();
+            }
             if (decimal.found != console::Found::number) {
                 break;
             }
             input = decimal.number;
 
             output = input;
-            const DmsParts parts = decimal_to_dms(input);
+            const DmsParts parts = arithmetic::decimal_to_dms(input);
             outdegrees = parts.outdegrees;
             outminutes = parts.outminutes;
             outseconds = parts.outseconds;

@@ -3,11 +3,13 @@
 
 #include "number_display.hpp"
 
-#include "library_support.hpp"
+#include "standard_fallbacks.hpp"
 
 #include <array>
 #include <bit>
 #include <cstring>
+
+namespace pellumar {
 
 namespace {
 
@@ -34,7 +36,7 @@ struct ExactFloat {
 // number is positive, finite and normal.
 ExactFloat exact(float number)
 {
-    const auto bits = library_support::bit_cast<std::uint32_t>(number);
+    const auto bits = standard_fallbacks::bit_cast<std::uint32_t>(number);
     return {(bits & 0x7F'FFFFU) | 0x80'0000U, static_cast<int>(bits >> 23) - 150};
 }
 
@@ -166,10 +168,10 @@ char* write_many_digits(char* first, std::uint32_t value)
 
 char* display_with_fraction(char* first, float number)
 {
-    constexpr auto smallest_bits = library_support::bit_cast<std::uint32_t>(smallest_positional);
-    constexpr auto beyond_bits = library_support::bit_cast<std::uint32_t>(number_display::beyond_positional);
+    constexpr auto smallest_bits = standard_fallbacks::bit_cast<std::uint32_t>(smallest_positional);
+    constexpr auto beyond_bits = standard_fallbacks::bit_cast<std::uint32_t>(number_display::beyond_positional);
     // As the bits of positive floats grow with their value, one test bounds the number.
-    if (library_support::bit_cast<std::uint32_t>(number) - smallest_bits < beyond_bits - smallest_bits) {
+    if (standard_fallbacks::bit_cast<std::uint32_t>(number) - smallest_bits < beyond_bits - smallest_bits) {
         const SixDigits rounded = rounded_to_six_digits(number);
         if (rounded.decimal_exponent >= -4) {
             return positional(first, rounded);
@@ -177,6 +179,8 @@ char* display_with_fraction(char* first, float number)
     }
     // to_chars with a precision is defined to give what printf gives for the same
     // conversion, without printf's locale and stream state.
-    return library_support::general_to_chars(first, first + longest_display, static_cast<double>(number),
+    return standard_fallbacks::general_to_chars(first, first + longest_display, static_cast<double>(number),
                                              significant_digits);
 }
+
+}  // namespace pellumar

@@ -13,13 +13,15 @@
 // so is a point left bare.
 //   12.50833 -> "12.5083"   12.0 -> "12"   0.00001 -> "1e-05"   359.9997 -> "360"
 
-#include "library_support.hpp"
+#include "standard_fallbacks.hpp"
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+
+namespace pellumar {
 
 // Room for the longest display of either kind, "-1.17549e-38".
 inline constexpr std::size_t longest_display = 16;
@@ -84,7 +86,7 @@ inline char* display(char* first, float number)
 {
     // The bits of positive floats grow with their value, and those of negative ones and
     // NaNs lie above every positive number's, so one test bounds the number.
-    if (library_support::bit_cast<std::uint32_t>(number) < library_support::bit_cast<std::uint32_t>(number_display::beyond_positional)) {
+    if (standard_fallbacks::bit_cast<std::uint32_t>(number) < standard_fallbacks::bit_cast<std::uint32_t>(number_display::beyond_positional)) {
         const auto whole = static_cast<std::int32_t>(number);
         if (static_cast<float>(whole) == number) {
             return write_digits(first, static_cast<std::uint32_t>(whole));
@@ -92,3 +94,5 @@ inline char* display(char* first, float number)
     }
     return display_with_fraction(first, number);
 }
+
+}  // namespace pellumar

@@ -16,6 +16,8 @@
 #include <cstdio>
 #include <string>
 
+using namespace pellumar;
+
 namespace {
 
 using console::Found;

@@ -3,11 +3,15 @@
 
 #include "conversion_arithmetic.hpp"
 #include "exact_reference.hpp"
-#include "library_support.hpp"
+#include "standard_fallbacks.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+
+using namespace pellumar;
+using arithmetic::dms_to_decimal;
+using arithmetic::decimal_to_dms;
 
 namespace {
 
@@ -42,8 +46,8 @@ TEST(DmsToDecimal, AgreesWithExactArithmeticOnASpreadOfEntries)
             for (int seconds = 0; seconds < 60; ++seconds) {
                 const float output = dms_to_decimal(static_cast<std::int16_t>(degrees), static_cast<std::int16_t>(minutes),
                                                     static_cast<std::int16_t>(seconds));
-                ASSERT_EQ(library_support::bit_cast<std::uint32_t>(output),
-                          library_support::bit_cast<std::uint32_t>(exact::dms_to_decimal(degrees, minutes, seconds)))
+                ASSERT_EQ(standard_fallbacks::bit_cast<std::uint32_t>(output),
+                          standard_fallbacks::bit_cast<std::uint32_t>(exact::dms_to_decimal(degrees, minutes, seconds)))
                     << degrees << "d " << minutes << "m " << seconds << "s";
             }
         }
@@ -70,9 +74,9 @@ TEST(DecimalToDms, TruncatesEachPartOfTheFloatValue)
 
 TEST(DecimalToDms, AgreesWithExactArithmeticOnASpreadOfFloats)
 {
-    const auto below_thirty = library_support::bit_cast<std::uint32_t>(30.0F);
+    const auto below_thirty = standard_fallbacks::bit_cast<std::uint32_t>(30.0F);
     for (std::uint32_t bits = 0; bits < below_thirty; bits += 1009) {
-        const float input = library_support::bit_cast<float>(bits);
+        const float input = standard_fallbacks::bit_cast<float>(bits);
         const DmsParts parts = decimal_to_dms(input);
         const exact::Parts expected = exact::decimal_to_dms(input);
         ASSERT_EQ(parts.outdegrees, static_cast<float>(expected.degrees)) << std::hexfloat << input;

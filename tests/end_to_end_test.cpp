@@ -23,6 +23,8 @@
 #include <string>
 #include <thread>
 
+using namespace pellumar;
+
 namespace {
 
 using namespace std::string_literals;

@@ -2,7 +2,7 @@
 // SPDX-FileCopyrightText: 2026 the Pellumar authors
 
 #include "entry_scanning.hpp"
-#include "library_support.hpp"
+#include "standard_fallbacks.hpp"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +13,8 @@
 #include <limits>
 #include <string>
 #include <vector>
+
+using namespace pellumar;
 
 namespace {
 
@@ -42,8 +44,8 @@ void expect_same(const Scanned<Number>& in_pieces, const Scanned<Number>& whole,
     EXPECT_EQ(in_pieces.length, whole.length) << what;
     EXPECT_EQ(in_pieces.is_number, whole.is_number) << what;
     if (in_pieces.is_number && whole.is_number) {
-        EXPECT_EQ(library_support::bit_cast<std::uint32_t>(static_cast<float>(in_pieces.number)),
-                  library_support::bit_cast<std::uint32_t>(static_cast<float>(whole.number)))
+        EXPECT_EQ(standard_fallbacks::bit_cast<std::uint32_t>(static_cast<float>(in_pieces.number)),
+                  standard_fallbacks::bit_cast<std::uint32_t>(static_cast<float>(whole.number)))
             << what;
     }
 }
@@ -96,7 +98,7 @@ std::string text_of(const std::vector<int>& digits)
 // (2 * significand + 1) * 2^(exponent - 1), with a point where its fraction starts.
 std::string midpoint_after(float value)
 {
-    const auto bits = library_support::bit_cast<std::uint32_t>(value);
+    const auto bits = standard_fallbacks::bit_cast<std::uint32_t>(value);
     const std::uint32_t biased = bits >> 23;
     const std::uint32_t significand = biased == 0 ? (bits & 0x7FFFFFU) : ((bits & 0x7FFFFFU) | 0x800000U);
     const int exponent = (biased == 0 ? -149 : static_cast<int>(biased) - 150) - 1;
@@ -148,7 +150,7 @@ TEST(LongDecimals, RoundAsTheirExactValueDoesAroundATie)
     constexpr std::size_t long_tail = 3000;
     for (const float lower : below_ties) {
         const float upper = std::nextafter(lower, std::numeric_limits<float>::infinity());
-        const bool lower_is_even = (library_support::bit_cast<std::uint32_t>(lower) & 1U) == 0;
+        const bool lower_is_even = (standard_fallbacks::bit_cast<std::uint32_t>(lower) & 1U) == 0;
         const std::string tie = midpoint_after(lower);
         std::string tie_digits = tie;
         const std::size_t integer_digits = tie.find('.');
@@ -176,8 +178,8 @@ TEST(LongDecimals, RoundAsTheirExactValueDoesAroundATie)
                 EXPECT_EQ(scanned.length, c.text.size()) << what;
                 EXPECT_EQ(scanned.is_number, !beyond_floats) << what;
                 if (!beyond_floats) {
-                    EXPECT_EQ(library_support::bit_cast<std::uint32_t>(scanned.number),
-                              library_support::bit_cast<std::uint32_t>(c.expected))
+                    EXPECT_EQ(standard_fallbacks::bit_cast<std::uint32_t>(scanned.number),
+                              standard_fallbacks::bit_cast<std::uint32_t>(c.expected))
                         << what << " gives " << scanned.number;
                 }
             }

@@ -7,7 +7,7 @@
 // rounding to nearest, ties to even, is done by hand. No floating-point operation
 // takes part except building the final, exactly representable float.
 
-#include "library_support.hpp"
+#include "standard_fallbacks.hpp"
 
 #include <bit>
 #include <cmath>
@@ -27,7 +27,7 @@ struct Dyadic {
 
 inline Dyadic decompose(float value)
 {
-    const auto bits = library_support::bit_cast<std::uint32_t>(value);
+    const auto bits = pellumar::standard_fallbacks::bit_cast<std::uint32_t>(value);
     const std::uint32_t biased = (bits >> 23) & 0xFFU;
     const std::uint32_t fraction = bits & 0x7FFFFFU;
     if (bits == 0) {

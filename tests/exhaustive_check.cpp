@@ -10,7 +10,7 @@
 #include "conversion_arithmetic.hpp"
 #include "entry_scanning.hpp"
 #include "exact_reference.hpp"
-#include "library_support.hpp"
+#include "standard_fallbacks.hpp"
 #include "number_display.hpp"
 
 #include <algorithm>
@@ -28,6 +28,10 @@
 #include <type_traits>
 #include <utility>
 #include <vector>
+
+using namespace pellumar;
+using arithmetic::dms_to_decimal;
+using arithmetic::decimal_to_dms;
 
 namespace {
 
@@ -53,7 +57,7 @@ void report(const char* format, Arguments... arguments)
 
 bool same_bits(float left, float right)
 {
-    return library_support::bit_cast<std::uint32_t>(left) == library_support::bit_cast<std::uint32_t>(right);
+    return standard_fallbacks::bit_cast<std::uint32_t>(left) == standard_fallbacks::bit_cast<std::uint32_t>(right);
 }
 
 std::string shown(float number)
@@ -73,7 +77,7 @@ void check_display(float number)
 
 void check_decimal_to_dms(std::uint64_t index)
 {
-    const float input = library_support::bit_cast<float>(static_cast<std::uint32_t>(index));
+    const float input = standard_fallbacks::bit_cast<float>(static_cast<std::uint32_t>(index));
     const DmsParts parts = decimal_to_dms(input);
     const exact::Parts expected = exact::decimal_to_dms(input);
     if (!same_bits(parts.outdegrees, static_cast<float>(expected.degrees)) ||
@@ -175,7 +179,7 @@ std::from_chars_result read_number(const char* first, const char* last, std::int
 
 std::from_chars_result read_number(const char* first, const char* last, float& number)
 {
-    return library_support::float_from_chars(first, last, number);
+    return standard_fallbacks::float_from_chars(first, last, number);
 }
 
 // A decimal that from_chars finds out of range is too large for a float, or so small
@@ -290,7 +294,7 @@ void check_short_decimal(std::uint64_t index)
     std::copy_backward(point, digits_end, digits_end + 1);
     *point = '.';
     float expected = 0.0F;
-    library_support::float_from_chars(first, digits_end + 1, expected);
+    standard_fallbacks::float_from_chars(first, digits_end + 1, expected);
     if (!same_bits(short_decimal(digits, fraction_digits), expected)) {
         report("short decimal %u / 10^%d differs from from_chars of \"%s\"\n", digits, fraction_digits, first);
     }
@@ -332,7 +336,7 @@ int main(int argc, char** argv)
     for (int part = 0; part < 60; ++part) {
         check_display(static_cast<float>(part));
     }
-    const std::uint64_t floats_below_thirty = library_support::bit_cast<std::uint32_t>(30.0F);
+    const std::uint64_t floats_below_thirty = standard_fallbacks::bit_cast<std::uint32_t>(30.0F);
     const std::uint64_t dms_entries = std::uint64_t{32768} * 60 * 60;
     check_all(floats_below_thirty, stride, check_decimal_to_dms);
     check_all(dms_entries, stride, check_dms_to_decimal);

@@ -18,6 +18,8 @@
 #include <string>
 #include <string_view>
 
+using namespace pellumar;
+
 int pellumar_main();
 
 namespace {

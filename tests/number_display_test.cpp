@@ -2,7 +2,7 @@
 // SPDX-FileCopyrightText: 2026 the Pellumar authors
 
 #include "number_display.hpp"
-#include "library_support.hpp"
+#include "standard_fallbacks.hpp"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <limits>
 #include <string>
+
+using namespace pellumar;
 
 namespace {
 
@@ -50,7 +52,7 @@ TEST(NumberDisplay, FloatsMatchPrintfGeneralAcrossAllMagnitudes)
         EXPECT_EQ(shown(number), printf_general(number));
     }
     for (std::uint64_t bits = 0; bits <= 0xFFFFFFFFU; bits += 4093) {
-        const float number = library_support::bit_cast<float>(static_cast<std::uint32_t>(bits));
+        const float number = standard_fallbacks::bit_cast<float>(static_cast<std::uint32_t>(bits));
         if (number == number) {  // NaN has no fixed printf text
             ASSERT_EQ(shown(number), printf_general(number)) << std::hexfloat << number;
         }
@@ -62,9 +64,9 @@ TEST(NumberDisplay, FloatsMatchPrintfGeneralAcrossAllMagnitudes)
 TEST(NumberDisplay, FloatsMatchPrintfGeneralAroundEveryPowerOfTen)
 {
     for (int exponent = -6; exponent <= 6; ++exponent) {
-        const auto centre = library_support::bit_cast<std::uint32_t>(std::pow(10.0F, static_cast<float>(exponent)));
+        const auto centre = standard_fallbacks::bit_cast<std::uint32_t>(std::pow(10.0F, static_cast<float>(exponent)));
         for (std::uint32_t bits = centre - 0x10000; bits <= centre + 0x10000; ++bits) {
-            const float number = library_support::bit_cast<float>(bits);
+            const float number = standard_fallbacks::bit_cast<float>(bits);
             ASSERT_EQ(shown(number), printf_general(number)) << std::hexfloat << number;
         }
     }

@@ -14,7 +14,7 @@
 #include <cstddef>
 #include <string>
 
-namespace console::platform {
+namespace pellumar::platform {
 
 inline constexpr int standard_input = 0;
 inline constexpr int standard_output = 1;
@@ -41,4 +41,4 @@ void pause(std::chrono::milliseconds length);
 // Best effort: there is nowhere left to report a failure of this.
 void write_to_standard_error(const std::string& text);
 
-}  // namespace console::platform
+}  // namespace pellumar::platform

@@ -11,7 +11,7 @@
 #include <csignal>
 #include <cstring>
 
-namespace console::platform {
+namespace pellumar::platform {
 namespace {
 
 bool would_block(int error)
@@ -63,4 +63,4 @@ void write_to_standard_error(const std::string& text)
     [[maybe_unused]] const auto ignored = ::write(STDERR_FILENO, text.data(), text.size());
 }
 
-}  // namespace console::platform
+}  // namespace pellumar::platform

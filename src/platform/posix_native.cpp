@@ -9,7 +9,7 @@
 #include <cerrno>
 #include <thread>
 
-namespace console::platform {
+namespace pellumar::platform {
 
 // A descriptor left non-blocking by whoever gave it to us (a shell, an editor, a test
 // harness) is waited on in poll, which costs no CPU.
@@ -30,4 +30,4 @@ void pause(std::chrono::milliseconds length)
     std::this_thread::sleep_for(length);
 }
 
-}  // namespace console::platform
+}  // namespace pellumar::platform

@@ -19,7 +19,7 @@ EM_JS(int, node_is_terminal, (int fd), { return require("tty").isatty(fd) ? 1 : 
 
 }  // namespace
 
-namespace console::platform {
+namespace pellumar::platform {
 
 void wait_until_ready(int, short)
 {
@@ -36,4 +36,4 @@ void pause(std::chrono::milliseconds length)
     node_block(static_cast<int>(length.count()));
 }
 
-}  // namespace console::platform
+}  // namespace pellumar::platform

@@ -8,10 +8,10 @@
 
 #include <poll.h>
 
-namespace console::platform {
+namespace pellumar::platform {
 
 // Returns once fd is ready for events (POLLIN or POLLOUT) or hung up, or after a short
 // wait where the system cannot tell; the call that follows says which.
 void wait_until_ready(int fd, short events);
 
-}  // namespace console::platform
+}  // namespace pellumar::platform

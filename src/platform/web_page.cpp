@@ -43,7 +43,7 @@ int clamped(std::size_t size)
 
 }  // namespace
 
-namespace console::platform {
+namespace pellumar::platform {
 
 Transfer read_some(int, char* bytes, std::size_t size)
 {
@@ -72,4 +72,4 @@ void write_to_standard_error(const std::string& text)
     report_to_page(text.c_str());
 }
 
-}  // namespace console::platform
+}  // namespace pellumar::platform

@@ -11,7 +11,7 @@
 #include <string>
 #include <thread>
 
-namespace console::platform {
+namespace pellumar::platform {
 namespace {
 
 // The handle itself, not the C runtime's stream: its text mode would turn "\n" into
@@ -98,4 +98,4 @@ void write_to_standard_error(const std::string& text)
     WriteFile(GetStdHandle(STD_ERROR_HANDLE), text.data(), clamped(text.size()), &count, nullptr);
 }
 
-}  // namespace console::platform
+}  // namespace pellumar::platform

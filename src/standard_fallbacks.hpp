@@ -16,7 +16,7 @@
 #include <bit>
 #endif
 
-namespace library_support {
+namespace pellumar::standard_fallbacks {
 
 template <typename To, typename From>
 constexpr To bit_cast(const From& from) noexcept
@@ -58,4 +58,4 @@ inline char* general_to_chars(char* first, char* last, double value, int precisi
 #endif
 }
 
-}  // namespace library_support
+}  // namespace pellumar::standard_fallbacks

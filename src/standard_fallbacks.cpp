@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 the Pellumar authors
 
-#include "library_support.hpp"
+#include "standard_fallbacks.hpp"
 
 #include <algorithm>
 #include <array>
@@ -11,7 +11,7 @@
 #include <cstring>
 #include <system_error>
 
-namespace library_support {
+namespace pellumar::standard_fallbacks {
 
 // Out of range as std::from_chars judges it: a value that rounds to infinity, or to
 // zero from digits that are not all zero. A subnormal value is a value. The magnitude
@@ -53,4 +53,4 @@ char* general_to_chars_by_snprintf(char* first, char* last, double value, int pr
     return first + length;
 }
 
-}  // namespace library_support
+}  // namespace pellumar::standard_fallbacks

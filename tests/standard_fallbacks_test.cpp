@@ -4,7 +4,7 @@
 // The stand-ins for the standard functions that one target's library lacks must give
 // what the standard functions give; they are held to them wherever both exist.
 
-#include "library_support.hpp"
+#include "standard_fallbacks.hpp"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+
+using namespace pellumar;
 
 namespace {
 
@@ -30,16 +32,16 @@ void expect_read_as_from_chars(const std::string& text, const std::string& beyon
     const std::string whole = text + beyond_last;
     const char* const last = whole.data() + text.size();
     const auto expected = std::from_chars(whole.data(), last, standard);
-    const auto got = library_support::float_from_chars_by_strtof(whole.data(), last, stand_in);
+    const auto got = standard_fallbacks::float_from_chars_by_strtof(whole.data(), last, stand_in);
     ASSERT_EQ(got.ptr - whole.data(), expected.ptr - whole.data()) << text;
     ASSERT_EQ(got.ec, expected.ec) << text;
     if (expected.ec == std::errc{}) {
-        ASSERT_EQ(library_support::bit_cast<std::uint32_t>(stand_in), library_support::bit_cast<std::uint32_t>(standard))
+        ASSERT_EQ(standard_fallbacks::bit_cast<std::uint32_t>(stand_in), standard_fallbacks::bit_cast<std::uint32_t>(standard))
             << text;
     }
 }
 
-TEST(LibrarySupport, StrtofReadsDecimalEntriesAsFromChars)
+TEST(StandardFallbacks, StrtofReadsDecimalEntriesAsFromChars)
 {
     const std::string texts[] = {
         "0", "-0", "12.5", ".5", "5.", "-29.5", "1e5", "1E-05", "2.5e+1", "1e", "1.5e+", "1.5e-x", "-", ".", "1.2.3",
@@ -57,10 +59,10 @@ TEST(LibrarySupport, StrtofReadsDecimalEntriesAsFromChars)
     expect_read_as_from_chars("2.5", "e1");
 }
 
-TEST(LibrarySupport, StrtofReadsEveryFloatsDigitsAsFromChars)
+TEST(StandardFallbacks, StrtofReadsEveryFloatsDigitsAsFromChars)
 {
     for (std::uint64_t bits = 0; bits < float_patterns; bits += pattern_stride) {
-        const auto number = library_support::bit_cast<float>(static_cast<std::uint32_t>(bits));
+        const auto number = standard_fallbacks::bit_cast<float>(static_cast<std::uint32_t>(bits));
         if (!std::isfinite(number)) {
             continue;
         }
@@ -72,10 +74,10 @@ TEST(LibrarySupport, StrtofReadsEveryFloatsDigitsAsFromChars)
     }
 }
 
-TEST(LibrarySupport, SnprintfWritesEveryFloatAsToChars)
+TEST(StandardFallbacks, SnprintfWritesEveryFloatAsToChars)
 {
     for (std::uint64_t bits = 0; bits < float_patterns; bits += pattern_stride) {
-        const auto number = static_cast<double>(library_support::bit_cast<float>(static_cast<std::uint32_t>(bits)));
+        const auto number = static_cast<double>(standard_fallbacks::bit_cast<float>(static_cast<std::uint32_t>(bits)));
         if (!std::isfinite(number)) {
             continue;
         }
@@ -85,7 +87,7 @@ TEST(LibrarySupport, SnprintfWritesEveryFloatAsToChars)
             char* const standard_end =
                 std::to_chars(standard, standard + sizeof standard, number, std::chars_format::general, precision).ptr;
             char* const stand_in_end =
-                library_support::general_to_chars_by_snprintf(stand_in, stand_in + sizeof stand_in, number, precision);
+                standard_fallbacks::general_to_chars_by_snprintf(stand_in, stand_in + sizeof stand_in, number, precision);
             ASSERT_EQ(std::string(stand_in, stand_in_end), std::string(standard, standard_end)) << precision;
         }
     }
@@ -93,7 +95,7 @@ TEST(LibrarySupport, SnprintfWritesEveryFloatAsToChars)
 
 #else
 
-TEST(LibrarySupport, HeldToTheStandardFunctionsWhereTheyExist)
+TEST(StandardFallbacks, HeldToTheStandardFunctionsWhereTheyExist)
 {
     GTEST_SKIP() << "this library has no floating-point from_chars or to_chars to compare with";
 }

@@ -1,0 +1,93 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the Pellumar authors
+
+#pragma once
+// Entries read from a block of input, as formatted extraction reads them: white space
+// (blank, tab, line end, carriage return, vertical tab, form feed) is skipped, then the
+// longest text that can continue a number is taken and must form one (the rules of
+// entry_scanning.hpp). What follows stays for the next read. An entry may be of any
+// length: once it runs past the block it is read in pieces. The rest of a line after
+// an entry that is not a number is left where it is, for whoever reads on to drop.
+
+#include "entry_scanning.hpp"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace pellumar::console {
+
+enum class Found : unsigned char { number, other_text, end_of_input };
+
+template <typename Number>
+struct Entry {
+    Found found = Found::end_of_input;
+    Number number{};
+};
+
+Entry<std::int16_t> read_whole_number();
+Entry<float> read_decimal();
+
+// Drops what is left of the current line, its line end included, however long it is.
+void drop_rest_of_line();
+
+// Puts at most room bytes of new input at into and returns how many; 0 is the end of
+// input, after which it is not called again.
+using Refill = std::size_t (*)(char* into, std::size_t room);
+
+// Forgets all unread input; later reads take theirs from refill.
+void read_from(Refill refill);
+
+// The unread input is kept in the open, so that the common read is inline in the
+// caller: it is most of the calculator's work.
+namespace detail {
+
+// What has been read and not yet taken; a NUL follows it.
+struct UnreadInput {
+    const char* next;
+    const char* end;
+};
+extern UnreadInput unread_input;
+
+// Blank, or tab, line end, vertical tab, form feed and carriage return, which are
+// neighbours in ASCII. Every byte above the blank is tested once.
+inline bool is_white_space(char byte)
+{
+    const auto code = static_cast<unsigned char>(byte);
+    return code <= ' ' && (code == ' ' || (code >= '\t' && code <= '\r'));
+}
+
+template <typename Number>
+Entry<Number> read_entry_with_more_input(Scanned<Number> (*scan)(const char*));
+
+// Most entries are numbers that lie whole in what has been read. They are taken here,
+// inline in the caller, and everything else the general way.
+template <typename Number>
+Entry<Number> read_entry(Scanned<Number> (*scan)(const char*))
+{
+    UnreadInput& unread = unread_input;
+    const char* next = unread.next;
+    while (is_white_space(*next)) {
+        ++next;
+    }
+    // At the end of what has been read the scan meets the NUL and finds no number.
+    const Scanned<Number> scanned = scan(next);
+    if (scanned.is_number && next + scanned.length != unread.end) {
+        unread.next = next + scanned.length;
+        return {Found::number, scanned.number};
+    }
+    return read_entry_with_more_input(scan);
+}
+
+}  // namespace detail
+
+inline Entry<std::int16_t> read_whole_number()
+{
+    return detail::read_entry(scan_whole_number);
+}
+
+inline Entry<float> read_decimal()
+{
+    return detail::read_entry(scan_decimal);
+}
+
+}  // namespace pellumar::console
