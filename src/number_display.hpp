@@ -23,7 +23,9 @@
 
 namespace pellumar {
 
-// Room for the longest display of either kind, "-1.17549e-38".
+// Room for the longest display, "-1.17549e-38", with the NUL that snprintf adds after
+// it (13 bytes), and for what positional notation writes: an 8-byte store of digits
+// after at most "0.0000" (14 bytes). Rounded up to 16.
 inline constexpr std::size_t longest_display = 16;
 
 // Each display writes at first, which has room for longest_display characters, and
