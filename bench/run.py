@@ -16,13 +16,15 @@ and only when asked (--check-budget).
 
 import argparse
 import os
-import random
 import re
 import statistics
 import subprocess
 import sys
 import tempfile
 import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests"))
+from conversions import generate  # noqa: E402  the generator the tests use too
 
 # Instructions a conversion may take in the shipped x86_64 Linux build (the preset
 # linux-x86_64: g++ Release with Debian's hardening flags), as counted by callgrind on
@@ -31,24 +33,6 @@ import time
 # conversion has to win the difference back elsewhere. bench/README.md has the runs.
 INSTRUCTION_BUDGET = 450
 INSTRUCTION_CONVERSIONS = 200_000
-
-
-def generate(path, conversions, seed=1200):
-    """The first conversion is a decimal too long for the calculator's short path, so
-    that a file of one conversion reaches every library routine a longer file does:
-    otherwise it maps fewer pages of the C++ library (std::from_chars), a difference
-    in code, not in memory held for the input."""
-    rng = random.Random(seed)
-    with open(path, "w") as out:
-        for index in range(conversions):
-            if index == 0:
-                out.write("2 12.345678901\n")
-            elif index % 2 == 1:
-                out.write(f"1 {rng.randrange(360)} {rng.randrange(60)} {rng.randrange(60)}\n")
-            else:
-                digits = rng.randrange(1, 7)
-                out.write(f"2 {rng.randrange(30)}.{rng.randrange(10**digits):0{digits}d}\n")
-        out.write("3\n")
 
 
 def generate_long_line(path, mebibytes):

@@ -5,8 +5,10 @@
 # ships is configured, built and tested by its own preset, in its own build tree; then
 # its packages are checked, two clones are shown to make the same Linux package and
 # tarball, and the target pellumar_dist puts every release file in dist/ with SHA256SUMS.
-set(PELLUMAR_RELEASE_PRESETS linux-x86_64 linux-arm64 windows web CACHE STRING
-    "The presets whose builds make the release")
+include(${CMAKE_CURRENT_LIST_DIR}/scripts/presets_with_role.cmake)
+pellumar_presets_with_role(shipped shipped_presets)
+set(PELLUMAR_RELEASE_PRESETS ${shipped_presets} CACHE STRING
+    "The presets whose builds make the release; CMakePresets.json marks them shipped")
 set(PELLUMAR_DIST_DIR ${PROJECT_SOURCE_DIR}/dist CACHE PATH "Where the release files are put")
 cmake_host_system_information(RESULT cores QUERY NUMBER_OF_LOGICAL_CORES)
 
@@ -34,15 +36,16 @@ foreach(preset ${PELLUMAR_RELEASE_PRESETS})
     add_dependencies(release_web release_node_modules)
   endif()
   add_test(NAME ${preset} COMMAND ${CMAKE_CTEST_COMMAND} --preset ${preset} WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
+  pellumar_preset_value(${preset} package_check package_check)
   add_test(NAME ${preset}_packages
-    COMMAND ${PROJECT_SOURCE_DIR}/tests/check_install_and_package.sh ${PROJECT_SOURCE_DIR}/build-${preset})
+    COMMAND ${PROJECT_SOURCE_DIR}/tests/packaging/${package_check}.sh ${PROJECT_SOURCE_DIR}/build-${preset})
   # The packages are checked in the build tree, which the tests use too (Wine's prefix).
   set_tests_properties(${preset} ${preset}_packages PROPERTIES RESOURCE_LOCK build-${preset})
 endforeach()
-add_test(NAME reproducible COMMAND ${PROJECT_SOURCE_DIR}/tests/check_reproducible.sh)
+add_test(NAME reproducible COMMAND ${PROJECT_SOURCE_DIR}/tests/packaging/reproducible.sh)
 
 add_custom_target(pellumar_dist
   COMMAND ${CMAKE_COMMAND} -D PELLUMAR_SOURCE_DIR=${PROJECT_SOURCE_DIR} -D DIST_DIR=${PELLUMAR_DIST_DIR}
-          -D "PRESETS=${PELLUMAR_RELEASE_PRESETS}" -P ${PROJECT_SOURCE_DIR}/cmake/collect_release.cmake
+          -D "PRESETS=${PELLUMAR_RELEASE_PRESETS}" -P ${PROJECT_SOURCE_DIR}/cmake/scripts/collect_release.cmake
   USES_TERMINAL
   VERBATIM)

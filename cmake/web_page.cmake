@@ -47,14 +47,7 @@ string(REPLACE ";" "," page_name_list "${page_names}")
 add_custom_command(OUTPUT ${page_dir}/service_worker.js
   COMMAND ${CMAKE_COMMAND} -DPAGE_DIR=${page_dir} -DFILES=${page_name_list}
           -DTEMPLATE=${PROJECT_SOURCE_DIR}/web/service_worker.js.in -DOUTPUT=${page_dir}/service_worker.js
-          -P ${PROJECT_SOURCE_DIR}/cmake/web_service_worker.cmake
+          -P ${PROJECT_SOURCE_DIR}/cmake/scripts/web_service_worker.cmake
   DEPENDS pellumar_page ${page_files} ${PROJECT_SOURCE_DIR}/web/service_worker.js.in
-          ${PROJECT_SOURCE_DIR}/cmake/web_service_worker.cmake)
+          ${PROJECT_SOURCE_DIR}/cmake/scripts/web_service_worker.cmake)
 add_custom_target(web_page ALL DEPENDS ${page_files} ${page_dir}/service_worker.js)
-
-# The page's zip: the page and all it loads, with the README, the manual and the license.
-include(${CMAKE_CURRENT_LIST_DIR}/manual_text.cmake)
-install(DIRECTORY ${page_dir}/ DESTINATION .)
-install(FILES README.md LICENSE ${PROJECT_BINARY_DIR}/pellumar.txt DESTINATION .)
-set(CPACK_GENERATOR ZIP)
-set(CPACK_PACKAGE_FILE_NAME pellumar-${PROJECT_VERSION}-web)

@@ -18,7 +18,7 @@
 
 namespace pellumar::console {
 
-void write(std::string_view text);
+inline void write(std::string_view text);
 template <typename... Pieces>
 void write(const Pieces&... pieces);
 

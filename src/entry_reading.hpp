@@ -24,8 +24,8 @@ struct Entry {
     Number number{};
 };
 
-Entry<std::int16_t> read_whole_number();
-Entry<float> read_decimal();
+inline Entry<std::int16_t> read_whole_number();
+inline Entry<float> read_decimal();
 
 // Drops what is left of the current line, its line end included, however long it is.
 void drop_rest_of_line();

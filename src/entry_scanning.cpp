@@ -13,6 +13,10 @@
 
 namespace pellumar {
 
+using detail::digit_value;
+using detail::is_digit;
+using detail::is_sign;
+
 namespace {
 
 bool is_below_one(const char* text, const char* end)

@@ -29,6 +29,9 @@ struct Scanned {
 
 Scanned<float> scan_decimal(const char* text);
 
+// In one pass, and inline: the menu and every DMS entry come this way.
+inline Scanned<std::int16_t> scan_whole_number(const char* text);
+
 // digits is below 2^24, so a float holds it exactly (every number of up to 7 digits,
 // and those of 8 up to 16777215), as it does 10^fraction_digits for up to 10 digits:
 // the quotient is one division, correctly rounded. Every other decimal goes to
@@ -36,45 +39,6 @@ Scanned<float> scan_decimal(const char* text);
 inline constexpr int longest_short_fraction = 10;
 inline constexpr std::uint32_t beyond_short_digits = std::uint32_t{1} << 24;
 float short_decimal(std::uint32_t digits, int fraction_digits);
-
-inline bool is_digit(char byte)
-{
-    return static_cast<unsigned char>(byte - '0') <= 9;
-}
-
-inline bool is_sign(char byte)
-{
-    return byte == '+' || byte == '-';
-}
-
-inline std::uint32_t digit_value(char byte)
-{
-    return static_cast<std::uint32_t>(byte - '0');
-}
-
-// In one pass, and inline: the menu and every DMS entry come this way.
-inline Scanned<std::int16_t> scan_whole_number(const char* text)
-{
-    // Five digits cannot overflow the magnitude, so the common entries take the loop
-    // without a test for size; after them it stops growing once it is beyond 16 bits,
-    // so that no length of digits (leading zeros, say) can overflow it.
-    constexpr int digits_without_overflow = 5;
-    constexpr std::uint32_t beyond_sixteen_bits = 32769;
-    const bool negative = text[0] == '-';
-    const char* const first_digit = is_sign(text[0]) ? text + 1 : text;
-    const char* digit = first_digit;
-    std::uint32_t magnitude = 0;
-    for (int count = 0; count < digits_without_overflow && is_digit(*digit); ++count, ++digit) {
-        magnitude = magnitude * 10 + digit_value(*digit);
-    }
-    for (; is_digit(*digit); ++digit) {
-        magnitude = magnitude < beyond_sixteen_bits ? magnitude * 10 + digit_value(*digit) : magnitude;
-    }
-    const auto value = static_cast<std::int32_t>(magnitude);
-    return {static_cast<std::size_t>(digit - text),
-            digit != first_digit && magnitude <= (negative ? 32768U : 32767U),
-            static_cast<std::int16_t>(negative ? -value : value)};
-}
 
 // An entry whose text comes in pieces, as reads bring it, and may be of any length:
 // each piece is taken as far as it continues the entry, by the greedy rule above, and
@@ -137,5 +101,47 @@ private:
     std::int64_t point_ = 0;       // value = 0.digits * 10^(point + exponent)
     std::int64_t exponent_ = 0;    // up to exponent_beyond_any_input
 };
+
+namespace detail {
+
+inline bool is_digit(char byte)
+{
+    return static_cast<unsigned char>(byte - '0') <= 9;
+}
+
+inline bool is_sign(char byte)
+{
+    return byte == '+' || byte == '-';
+}
+
+inline std::uint32_t digit_value(char byte)
+{
+    return static_cast<std::uint32_t>(byte - '0');
+}
+
+}  // namespace detail
+
+inline Scanned<std::int16_t> scan_whole_number(const char* text)
+{
+    // Five digits cannot overflow the magnitude, so the common entries take the loop
+    // without a test for size; after them it stops growing once it is beyond 16 bits,
+    // so that no length of digits (leading zeros, say) can overflow it.
+    constexpr int digits_without_overflow = 5;
+    constexpr std::uint32_t beyond_sixteen_bits = 32769;
+    const bool negative = text[0] == '-';
+    const char* const first_digit = detail::is_sign(text[0]) ? text + 1 : text;
+    const char* digit = first_digit;
+    std::uint32_t magnitude = 0;
+    for (int count = 0; count < digits_without_overflow && detail::is_digit(*digit); ++count, ++digit) {
+        magnitude = magnitude * 10 + detail::digit_value(*digit);
+    }
+    for (; detail::is_digit(*digit); ++digit) {
+        magnitude = magnitude < beyond_sixteen_bits ? magnitude * 10 + detail::digit_value(*digit) : magnitude;
+    }
+    const auto value = static_cast<std::int32_t>(magnitude);
+    return {static_cast<std::size_t>(digit - text),
+            digit != first_digit && magnitude <= (negative ? 32768U : 32767U),
+            static_cast<std::int16_t>(negative ? -value : value)};
+}
 
 }  // namespace pellumar

@@ -90,7 +90,7 @@ char* write_fixed_digits(char* first, std::uint32_t value, int count)
     char* digit = first + count;
     for (; digit - first >= 2; value /= 100) {
         digit -= 2;
-        std::memcpy(digit, &number_display::digit_pairs[2 * (value % 100)], 2);
+        std::memcpy(digit, &detail::digit_pairs[2 * (value % 100)], 2);
     }
     if (digit != first) {
         *first = static_cast<char>('0' + value);
@@ -116,8 +116,8 @@ using Text = std::uint64_t;
 constexpr std::array<Text, 100> digit_pair_texts = [] {
     std::array<Text, 100> texts{};
     for (std::size_t pair = 0; pair < texts.size(); ++pair) {
-        texts[pair] = Text{static_cast<unsigned char>(number_display::digit_pairs[2 * pair])} |
-                      Text{static_cast<unsigned char>(number_display::digit_pairs[2 * pair + 1])} << 8;
+        texts[pair] = Text{static_cast<unsigned char>(detail::digit_pairs[2 * pair])} |
+                      Text{static_cast<unsigned char>(detail::digit_pairs[2 * pair + 1])} << 8;
     }
     return texts;
 }();
@@ -169,7 +169,7 @@ char* write_many_digits(char* first, std::uint32_t value)
 char* display_with_fraction(char* first, float number)
 {
     constexpr auto smallest_bits = standard_fallbacks::bit_cast<std::uint32_t>(smallest_positional);
-    constexpr auto beyond_bits = standard_fallbacks::bit_cast<std::uint32_t>(number_display::beyond_positional);
+    constexpr auto beyond_bits = standard_fallbacks::bit_cast<std::uint32_t>(detail::beyond_positional);
     // As the bits of positive floats grow with their value, one test bounds the number.
     if (standard_fallbacks::bit_cast<std::uint32_t>(number) - smallest_bits < beyond_bits - smallest_bits) {
         const SixDigits rounded = rounded_to_six_digits(number);

@@ -32,13 +32,18 @@ inline constexpr std::size_t longest_display = 16;
 // returns the end of the display; the rest of the room may be written too. Nearly
 // every number shown is a part of an angle, whole and below 1000: those are written
 // inline in the caller, the rest out of line.
+inline char* display(char* first, std::int16_t number);
+inline char* display(char* first, float number);
+
+// The decimal digits of value, without leading zeros.
+inline char* write_digits(char* first, std::uint32_t value);
 
 // The same display for every float; display takes the whole ones itself.
 char* display_with_fraction(char* first, float number);
 // The decimal digits of value, of four digits or more.
 char* write_many_digits(char* first, std::uint32_t value);
 
-namespace number_display {
+namespace detail {
 
 // "00", "01", ... "99": two digits for each division, as std::to_chars does.
 inline constexpr std::array<char, 200> digit_pairs = [] {
@@ -54,9 +59,8 @@ inline constexpr std::array<char, 200> digit_pairs = [] {
 // notation is worked out here rather than by the standard library.
 inline constexpr float beyond_positional = 1e5F;
 
-}  // namespace number_display
+}  // namespace detail
 
-// The decimal digits of value, without leading zeros.
 inline char* write_digits(char* first, std::uint32_t value)
 {
     if (value < 10) {
@@ -64,13 +68,13 @@ inline char* write_digits(char* first, std::uint32_t value)
         return first + 1;
     }
     if (value < 100) {
-        std::memcpy(first, &number_display::digit_pairs[2 * value], 2);
+        std::memcpy(first, &detail::digit_pairs[2 * value], 2);
         return first + 2;
     }
     // Degrees of a full circle.
     if (value < 1000) {
         *first = static_cast<char>('0' + value / 100);
-        std::memcpy(first + 1, &number_display::digit_pairs[2 * (value % 100)], 2);
+        std::memcpy(first + 1, &detail::digit_pairs[2 * (value % 100)], 2);
         return first + 3;
     }
     return write_many_digits(first, value);
@@ -88,7 +92,7 @@ inline char* display(char* first, float number)
 {
     // The bits of positive floats grow with their value, and those of negative ones and
     // NaNs lie above every positive number's, so one test bounds the number.
-    if (standard_fallbacks::bit_cast<std::uint32_t>(number) < standard_fallbacks::bit_cast<std::uint32_t>(number_display::beyond_positional)) {
+    if (standard_fallbacks::bit_cast<std::uint32_t>(number) < standard_fallbacks::bit_cast<std::uint32_t>(detail::beyond_positional)) {
         const auto whole = static_cast<std::int32_t>(number);
         if (static_cast<float>(whole) == number) {
             return write_digits(first, static_cast<std::uint32_t>(whole));

@@ -6,10 +6,10 @@
 # folders of different names and depths, one after the other, the second under another
 # host name and umask, and fails unless both make the same bytes. Where they differ,
 # diffoscope says how.
-# Usage: tests/check_reproducible.sh [PRESET]   (default linux-x86_64)
+# Usage: tests/packaging/reproducible.sh [PRESET]   (default linux-x86_64)
 set -euo pipefail
 preset=${1:-linux-x86_64}
-source=$(cd "$(dirname "$0")/.." && pwd)
+source=$(cd "$(dirname "$0")/../.." && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 

@@ -16,7 +16,7 @@ foreach(component ${COMPONENTS})
                           --strip
                   OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
 endforeach()
-include(${CMAKE_CURRENT_LIST_DIR}/source_date_epoch.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/../packaging/source_date_epoch.cmake)
 if(DEFINED ENV{SOURCE_DATE_EPOCH})
   set(time --mtime=@$ENV{SOURCE_DATE_EPOCH})
 endif()

@@ -8,7 +8,7 @@ build for this machine, and fails unless
 both write the same bytes and exit with the same status.
 
 The inputs are the session files given, each again with CR LF line ends, a file of
-many conversions from the benchmark's generator, entries at the edges of what is
+many generated conversions, entries at the edges of what is
 read (zero of either sign, decimals too small for a float, entries of up to 10
 million characters at every prompt), and a closed pipe as standard
 output, which must give status 1 and the write error message. For Windows also Ctrl+Z
@@ -20,13 +20,15 @@ non-blocking. The CPU time of each input is printed for
 both, and their ratio."""
 
 import argparse
-import importlib.util
 import os
 import resource
 import subprocess
 import sys
 import tempfile
 import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from conversions import generate  # noqa: E402
 
 
 def edge_entries():
@@ -170,21 +172,16 @@ def main():
                         help="the emulator's command, a word each time it is given")
     parser.add_argument("--program", required=True, help="the cross-built calculator")
     parser.add_argument("--host", required=True, help="the same calculator built for this machine")
-    parser.add_argument("--generator", required=True, help="bench/run.py, whose generator makes the long input")
     parser.add_argument("--long-pause-program", help="the cross-built calculator whose pause is long, run by Node")
     parser.add_argument("--conversions", type=int, default=100_000)
     parser.add_argument("sessions", nargs="*")
     arguments = parser.parse_args()
 
-    found = importlib.util.spec_from_file_location("bench", arguments.generator)
-    bench = importlib.util.module_from_spec(found)
-    found.loader.exec_module(bench)
-
     program = [*arguments.emulator, arguments.program]
     host = [arguments.host]
     with tempfile.TemporaryDirectory(prefix="pellumar-compare-") as work:
         conversions = os.path.join(work, "conversions.txt")
-        bench.generate(conversions, arguments.conversions)
+        generate(conversions, arguments.conversions)
         inputs = [(os.path.basename(path), path) for path in arguments.sessions]
         inputs.append((f"{arguments.conversions} conversions", conversions))
         # Windows line ends, as typed at a Windows console.

@@ -15,16 +15,16 @@ find_program(WINESERVER wineserver REQUIRED)
 find_program(TMUX tmux REQUIRED)
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 set(wine_prefix ${PROJECT_BINARY_DIR}/wine)
-configure_file(wine_emulator.sh.in ${PROJECT_BINARY_DIR}/wine_emulator.sh @ONLY
+configure_file(${CMAKE_CURRENT_LIST_DIR}/wine_emulator.sh.in ${PROJECT_BINARY_DIR}/wine_emulator.sh @ONLY
                FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 set(CMAKE_CROSSCOMPILING_EMULATOR ${PROJECT_BINARY_DIR}/wine_emulator.sh)
 
-include(host_build.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/host_build.cmake)
 
 function(pellumar_windows_end_to_end_tests)
   pellumar_compare_with_host_test(windows ${session_files})
   add_test(NAME console_windows
-    COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/windows_console_session.sh ${CMAKE_CROSSCOMPILING_EMULATOR}
+    COMMAND sh ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/windows_console_session.sh ${CMAKE_CROSSCOMPILING_EMULATOR}
             $<TARGET_FILE:pellumar> ${PELLUMAR_PAUSE_MS}
             $<TARGET_FILE:pellumar_long_pause> ${PELLUMAR_LONG_PAUSE_MS})
 

@@ -2,74 +2,13 @@
 # SPDX-License-Identifier: MIT
 # SPDX-FileCopyrightText: 2026 the Pellumar authors
 
-# Installs a build into a temporary prefix and runs it, builds its Debian package,
-# unpacks that into a temporary root and runs it, and lints the manual and the package.
-# A build for another architecture runs under its emulator. A build with the static
-# program also makes its tarball and checks it; a hardened one is checked for its
-# hardening. Given a Windows or a web build, checks its zip instead.
-# Usage: tests/check_install_and_package.sh BUILD_DIR
-set -euo pipefail
-build=$(cd "${1:?usage: $0 BUILD_DIR}" && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-
-# Runs an installed calculator (the command given) on a short session and checks both
-# result lines.
-check_program() {
-  local output
-  output=$(printf '1 12 30 30\n2 1.05\n3\n' | "$@")
-  for line in "12d 30m 30s = 12.5083 degrees." "1.05 degrees = 1d 2m 59s." "Good bye!"; do
-    grep -qF "$line" <<<"$output" || { echo "$* did not write: $line"; exit 1; }
-  done
-}
-
-# A Windows build: its zip must hold exactly the program, the README, the license and
-# the manual as text, and the unpacked program must run under Wine.
-if [ -f "$build/pellumar.exe" ]; then
-  echo "== Windows zip"
-  rm -f "$build"/pellumar-*.zip
-  cmake --build "$build" --target pellumar_packages
-  zip=$(ls "$build"/pellumar-*-win64.zip)
-  top=$(basename "$zip" .zip)
-  unzip -l "$zip"
-  listing=$(unzip -Z1 "$zip" | grep -v '/$' | sort | tr '\n' ' ')
-  expected="$top/LICENSE $top/README.md $top/pellumar.exe $top/pellumar.txt "
-  [ "$listing" = "$expected" ] || { echo "the zip holds: $listing"; echo "expected:      $expected"; exit 1; }
-  grep -q "EXIT STATUS" <(unzip -p "$zip" "$top/pellumar.txt") || { echo "the manual text is missing"; exit 1; }
-  unzip -q "$zip" -d "$work"
-  "$build/wine_emulator.sh" --start
-  trap '"$build/wine_emulator.sh" --stop; rm -rf "$work"' EXIT
-  check_program "$build/wine_emulator.sh" "$work/$top/pellumar.exe"
-  echo "Windows zip: passed"
-  exit 0
-fi
-
-# A web build: its zip must hold exactly the page and what it loads, the README, the
-# manual as text and the license, and the unpacked page must pass the browser test.
-if [ -f "$build/web/index.html" ]; then
-  echo "== web zip"
-  rm -f "$build"/pellumar-*-web.zip
-  cmake --build "$build" --target pellumar_packages
-  zip=$(ls "$build"/pellumar-*-web.zip)
-  top=$(basename "$zip" .zip)
-  unzip -l "$zip"
-  listing=$(unzip -Z1 "$zip" | grep -v '/$' | LC_ALL=C sort | tr '\n' ' ')
-  expected=""
-  for file in LICENSE README.md icon-192.png icon-512.png icon-maskable.png icon.svg index.html \
-              manifest.webmanifest page.css page.js pellumar.txt pellumar_page.js service_worker.js; do
-    expected+="$top/$file "
-  done
-  [ "$listing" = "$expected" ] || { echo "the zip holds: $listing"; echo "expected:      $expected"; exit 1; }
-  grep -q "EXIT STATUS" <(unzip -p "$zip" "$top/pellumar.txt") || { echo "the manual text is missing"; exit 1; }
-  unzip -q "$zip" -d "$work"
-  pause_ms=$(sed -n 's/^PELLUMAR_PAUSE_MS:STRING=//p' "$build/CMakeCache.txt")
-  NODE_PATH=$(dirname "$0")/../node_modules node "$(dirname "$0")/web/chromium_test.js" \
-    --page "$work/$top/index.html" --chromium "$(command -v chromium)" \
-    --host-terminal "$(dirname "$0")/terminal_transcript.py" --host "$build/host/pellumar_without_pause" \
-    --pause-ms "$pause_ms"
-  echo "web zip: passed"
-  exit 0
-fi
+# A Linux build's packages: installs the build into a temporary prefix and runs it,
+# builds its Debian package, unpacks that into a temporary root and runs it, and lints
+# the manual and the package. A build for another architecture runs under its
+# emulator. A build with the static program also makes its tarball and checks it; a
+# hardened one is checked for its hardening.
+# Usage: tests/packaging/linux.sh BUILD_DIR
+source "$(dirname "$0")/common.sh"
 
 # Renders a manual page and fails on any warning.
 lint_manual() {
@@ -85,10 +24,10 @@ IFS=';' read -r -a emulator <<<"$(cache_value CMAKE_CROSSCOMPILING_EMULATOR)"
 hardened=$(cache_value PELLUMAR_DEBIAN_HARDENING)
 
 # No artifact may hold the folders it was built in. (That the host does not matter
-# either, check_reproducible.sh shows.)
+# either, reproducible.sh shows.)
 holds_nothing_of_the_build() {
   local found
-  found=$(grep -rlaF -e "$build" -e "$(cd "$(dirname "$0")/.." && pwd)" "$1" || true)
+  found=$(grep -rlaF -e "$build" -e "$(cd "$(dirname "$0")/../.." && pwd)" "$1" || true)
   [ -z "$found" ] || { echo "these hold the build's path: $found"; exit 1; }
 }
 
@@ -141,7 +80,7 @@ if [ -f "$build/static/pellumar" ]; then
   holds_nothing_of_the_build "$work/$top"
   # Each session as the tested build answers it, and for this machine's program also
   # inside a root that holds nothing but the program: it needs no file of the system.
-  sessions=$(dirname "$0")/sessions
+  sessions=$(dirname "$0")/../sessions
   mkdir "$work/empty_root"
   cp "$program" "$work/empty_root/pellumar"
   for session in "$sessions"/*.txt; do

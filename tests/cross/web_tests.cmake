@@ -14,16 +14,16 @@ find_program(XVFB_RUN xvfb-run REQUIRED)
 find_file(WEBKIT_MINIBROWSER MiniBrowser
   PATHS /usr/lib/${CMAKE_LIBRARY_ARCHITECTURE} /usr/lib/x86_64-linux-gnu /usr/lib/aarch64-linux-gnu /usr/lib
   PATH_SUFFIXES webkit2gtk-4.1 webkit2gtk-4.0 NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
-include(host_build.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/host_build.cmake)
 set(PELLUMAR_NODE_MODULES ${PROJECT_SOURCE_DIR}/node_modules CACHE PATH "Where npm ci put the page tests' packages")
 
-# A test of the page by a script of tests/web, run by Node, after the command in
+# A test of the page by a script of tests/cross/web, run by Node, after the command in
 # page_test_launcher if the caller sets one.
 function(pellumar_page_test name script)
   add_test(NAME page_${name}
-    COMMAND ${page_test_launcher} ${CMAKE_CROSSCOMPILING_EMULATOR} ${CMAKE_CURRENT_SOURCE_DIR}/web/${script}
+    COMMAND ${page_test_launcher} ${CMAKE_CROSSCOMPILING_EMULATOR} ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/web/${script}
             --page ${PROJECT_BINARY_DIR}/web/index.html --chromium ${CHROMIUM}
-            --host-terminal ${CMAKE_CURRENT_SOURCE_DIR}/terminal_transcript.py --host ${host_calculator}
+            --host-terminal ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/terminal_transcript.py --host ${host_calculator}
             --pause-ms ${PELLUMAR_PAUSE_MS} ${ARGN})
   set_tests_properties(page_${name} PROPERTIES ENVIRONMENT NODE_PATH=${PELLUMAR_NODE_MODULES} LABELS page)
 endfunction()
@@ -31,13 +31,13 @@ endfunction()
 function(pellumar_web_end_to_end_tests)
   pellumar_compare_with_host_test(node --long-pause-program $<TARGET_FILE:pellumar_long_pause> ${session_files})
   add_test(NAME pause_node
-    COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/check_node_pause.py
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/check_node_pause.py
             ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:pellumar> ${PELLUMAR_PAUSE_MS})
   pellumar_page_test(chromium chromium_test.js --screenshot ${PROJECT_BINARY_DIR}/web-session.png)
   pellumar_page_test(devices devices_test.js --screenshot ${PROJECT_BINARY_DIR}/web-session-phone.png)
   pellumar_page_test(accessibility accessibility_test.js)
   pellumar_page_test(served served_test.js --cmake ${CMAKE_COMMAND}
-                     --worker-script ${PROJECT_SOURCE_DIR}/cmake/web_service_worker.cmake
+                     --worker-script ${PROJECT_SOURCE_DIR}/cmake/scripts/web_service_worker.cmake
                      --worker-template ${PROJECT_SOURCE_DIR}/web/service_worker.js.in)
   pellumar_page_test(firefox engines_test.js --engine firefox --firefox ${FIREFOX})
   # WebKit draws in a window, which a virtual X server of the test's own gives it.

@@ -1,8 +1,8 @@
 # SPDX-License-Identifier: MIT
 # SPDX-FileCopyrightText: 2026 the Pellumar authors
 
-# Installation on Linux, into the usual folders; the Debian package; and the tarball of
-# the static program, for any Linux. Each takes the components it needs: the plain
+# Installation on Linux, into the usual folders, and the Debian package. The package
+# and the tarball (linux_tarball.cmake) each take the components they need: the plain
 # install takes program, documents, license and manual.
 include(GNUInstallDirs)
 install(TARGETS pellumar RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT program)
@@ -57,23 +57,4 @@ if(CMAKE_CROSSCOMPILING)
   set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${PELLUMAR_DEBIAN_ARCHITECTURE})
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS OFF)
   set(PELLUMAR_CROSS_LIBRARIES ${CMAKE_FIND_ROOT_PATH}/lib)
-endif()
-
-# The tarball: one folder with the static program, the documents, the license and the
-# compressed manual, archived with fixed owners, modes and times.
-if(PELLUMAR_STATIC_PROGRAM)
-  if(CMAKE_SYSTEM_PROCESSOR STREQUAL aarch64)
-    set(tarball_architecture arm64)
-  else()
-    set(tarball_architecture ${CMAKE_SYSTEM_PROCESSOR})
-  endif()
-  set(PELLUMAR_TARBALL ${PROJECT_BINARY_DIR}/pellumar-${PROJECT_VERSION}-linux-${tarball_architecture}.tar.gz)
-  # Made anew each time, since it holds the time of the last commit.
-  add_custom_target(pellumar_tarball
-    COMMAND ${CMAKE_COMMAND} -D BUILD_DIR=${PROJECT_BINARY_DIR} -D TARBALL=${PELLUMAR_TARBALL}
-            -D PELLUMAR_SOURCE_DIR=${PROJECT_SOURCE_DIR}
-            -D "COMPONENTS=static_program;documents;license;compressed_manual"
-            -P ${PROJECT_SOURCE_DIR}/cmake/make_tarball.cmake
-    VERBATIM)
-  add_dependencies(pellumar_tarball pellumar_static pellumar_debian_files)
 endif()

@@ -22,10 +22,9 @@ add_dependencies(pellumar_without_pause host_calculator)
 function(pellumar_compare_with_host_test target)
   list(TRANSFORM CMAKE_CROSSCOMPILING_EMULATOR PREPEND --emulator= OUTPUT_VARIABLE emulator_arguments)
   add_test(NAME end_to_end_${target}
-    COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/compare_with_host_build.py --target ${target}
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/compare_with_host_build.py --target ${target}
             ${emulator_arguments}
             --program $<TARGET_FILE:pellumar_without_pause>
             --host ${host_calculator}
-            --generator ${PROJECT_SOURCE_DIR}/bench/run.py
             ${ARGN})
 endfunction()

@@ -1,0 +1,25 @@
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 the Pellumar authors
+
+"""Reproducible files of conversions, for the tests of cross builds and the benchmark:
+half DMS to decimal, half decimal to DMS, one a line, then 3."""
+
+import random
+
+
+def generate(path, conversions, seed=1200):
+    """The first conversion is a decimal too long for the calculator's short path, so
+    that a file of one conversion reaches every library routine a longer file does:
+    otherwise it maps fewer pages of the C++ library (std::from_chars), a difference
+    in code, not in memory held for the input."""
+    rng = random.Random(seed)
+    with open(path, "w") as out:
+        for index in range(conversions):
+            if index == 0:
+                out.write("2 12.345678901\n")
+            elif index % 2 == 1:
+                out.write(f"1 {rng.randrange(360)} {rng.randrange(60)} {rng.randrange(60)}\n")
+            else:
+                digits = rng.randrange(1, 7)
+                out.write(f"2 {rng.randrange(30)}.{rng.randrange(10**digits):0{digits}d}\n")
+        out.write("3\n")
