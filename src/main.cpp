@@ -12,9 +12,11 @@
 #include <chrono>
 #include <cstdint>
 
+namespace pellumar::settings {
 // Set by the build for each calculator it makes: the tests run some that do not wait,
 // or wait far longer.
 constexpr std::chrono::milliseconds farewell_pause{PELLUMAR_FAREWELL_PAUSE_MS};
+}  // namespace pellumar::settings
 
 int main()
 {
@@ -101,6 +103,6 @@ int main()
     } while (desire == 1 || desire == 2);
 
     console::write("Good bye!");
-    console::delay(farewell_pause);
+    console::delay(settings::farewell_pause);
     return 0;
 }
