@@ -9,13 +9,19 @@
 # the presets of ROLE, one a line:
 #   cmake -D ROLE=tested -P cmake/scripts/presets_with_role.cmake
 
+# Sets presets to the text of CMakePresets.json and last_preset to the index of its
+# last configure preset.
+macro(pellumar_read_presets)
+  file(READ ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../../CMakePresets.json presets)
+  string(JSON preset_count LENGTH "${presets}" configurePresets)
+  math(EXPR last_preset "${preset_count} - 1")
+endmacro()
+
 # The value of key in a preset's vendor data, or nothing.
 function(pellumar_preset_value preset key out)
-  file(READ ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../../CMakePresets.json presets)
-  string(JSON count LENGTH "${presets}" configurePresets)
-  math(EXPR last "${count} - 1")
+  pellumar_read_presets()
   set(value)
-  foreach(index RANGE ${last})
+  foreach(index RANGE ${last_preset})
     string(JSON name GET "${presets}" configurePresets ${index} name)
     if(name STREQUAL preset)
       string(JSON value ERROR_VARIABLE missing GET "${presets}" configurePresets ${index} vendor pellumar ${key})
@@ -28,11 +34,9 @@ function(pellumar_preset_value preset key out)
 endfunction()
 
 function(pellumar_presets_with_role role out)
-  file(READ ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../../CMakePresets.json presets)
-  string(JSON count LENGTH "${presets}" configurePresets)
-  math(EXPR last "${count} - 1")
+  pellumar_read_presets()
   set(names)
-  foreach(index RANGE ${last})
+  foreach(index RANGE ${last_preset})
     string(JSON name GET "${presets}" configurePresets ${index} name)
     pellumar_preset_value(${name} role preset_role)
     if(preset_role STREQUAL role)
