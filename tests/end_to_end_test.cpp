@@ -47,6 +47,9 @@ const std::string farewell = "Good bye!";
 // a sound program passes however slow the machine is, and a faulty one fails.
 constexpr std::chrono::milliseconds long_pause{PELLUMAR_LONG_PAUSE_MS};
 constexpr std::chrono::milliseconds patience = long_pause / 2;
+// A wait for output that a sound program writes in the end, however slow the machine
+// (a sanitized build reading 128 MiB on a loaded one, say): only a hang runs it out.
+constexpr std::chrono::minutes hang_limit{10};
 constexpr std::chrono::milliseconds shipped_pause{PELLUMAR_PAUSE_MS};
 
 struct Outcome {
@@ -358,10 +361,10 @@ TEST(Blocks, LongOutputIsWrittenWhole)
     EXPECT_EQ(result.output, expected + menu + farewell);
 }
 
-// What the file holds once it ends with expected, or when patience runs out.
+// What the file holds once it ends with expected, or when the hang limit runs out.
 std::string content_once_it_ends_with(const TemporaryFile& file, const std::string& expected)
 {
-    const auto deadline = std::chrono::steady_clock::now() + patience;
+    const auto deadline = std::chrono::steady_clock::now() + hang_limit;
     std::string content;
     while (!(content = file.content()).ends_with(expected) && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
