@@ -4,9 +4,10 @@
 # The calculator in a web page: the same main and shared code with the page's platform
 # file, one module file with the WebAssembly inside (so that a page opened from the
 # file system loads it, and compiling it fetches nothing), and the page's own small
-# script, style, manifest, icons and service worker. Everything lands in web/ of the
-# build tree, which is the page as it ships.
+# script, style, manifest, icons, manual and service worker. Everything lands in web/
+# of the build tree, which is the page as it ships.
 find_program(RSVG_CONVERT rsvg-convert REQUIRED)
+include(${CMAKE_CURRENT_LIST_DIR}/packaging/manual_text.cmake)
 
 set(page_dir ${PROJECT_BINARY_DIR}/web)
 pellumar_core_library(pellumar_page_core web_page)
@@ -29,6 +30,11 @@ add_custom_command(OUTPUT ${page_dir}/icon.svg
   COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/web/icons/icon.svg ${page_dir}/icon.svg
   DEPENDS ${PROJECT_SOURCE_DIR}/web/icons/icon.svg)
 list(APPEND page_names icon.svg)
+# The manual beside the page, which links it and keeps it for offline use.
+add_custom_command(OUTPUT ${page_dir}/pellumar.txt
+  COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_BINARY_DIR}/pellumar.txt ${page_dir}/pellumar.txt
+  DEPENDS ${PROJECT_BINARY_DIR}/pellumar.txt)
+list(APPEND page_names pellumar.txt)
 foreach(icon icon-192:icon:192 icon-512:icon:512 icon-maskable:icon_maskable:512)
   string(REPLACE ":" ";" icon ${icon})
   list(GET icon 0 name)
