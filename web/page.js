@@ -105,6 +105,7 @@ function clearTranscript() {
   const line = lastLine;
   lastLine = "";
   show(line);
+  showNow();
 }
 
 // Entries as the program gets them: full-width and other compatibility forms as ASCII

@@ -3,8 +3,8 @@
 
 # Tests of the WebAssembly build: the test programs and the calculator run under Node,
 # whose sessions are compared byte for byte with the same sources built for this
-# machine, and the page, used as people use it: in Chromium from the file system, on
-# phones and tablets, by assistive technology, served from 127.0.0.1 and offline, in
+# machine, and the page, used as people use it: in Chromium from the file system, in
+# long use, on phones and tablets, by assistive technology, served from 127.0.0.1 and offline, in
 # Firefox and WebKit, and as Lighthouse rates it.
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 find_program(CHROMIUM NAMES chromium chromium-browser REQUIRED)
@@ -34,6 +34,7 @@ function(pellumar_web_end_to_end_tests)
     COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/check_node_pause.py
             ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:pellumar> ${PELLUMAR_PAUSE_MS})
   pellumar_page_test(chromium chromium_test.js --screenshot ${PROJECT_BINARY_DIR}/web-session.png)
+  pellumar_page_test(long_use long_use_test.js --conversions 150000)
   pellumar_page_test(devices devices_test.js --screenshot ${PROJECT_BINARY_DIR}/web-session-phone.png)
   pellumar_page_test(accessibility accessibility_test.js)
   pellumar_page_test(served served_test.js --cmake ${CMAKE_COMMAND}

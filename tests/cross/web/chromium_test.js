@@ -13,10 +13,13 @@
 "use strict";
 
 const { chromium } = require("playwright-core");
+const { execFileSync } = require("node:child_process");
 const fs = require("node:fs");
+const os = require("node:os");
 const path = require("node:path");
 const url = require("node:url");
 const session = require("./page_session.js");
+const longUse = require("./long_use.js");
 const { menu, decimalPrompt, endOfRun, check } = session;
 
 const options = session.parseOptions();
@@ -131,7 +134,8 @@ async function firstPrompt(browser) {
 
 async function main() {
   const browser = await chromium.launch({ executablePath: options.chromium, args: session.chromiumFlags() });
-  const page = await browser.newPage({ viewport: { width: 1000, height: 760 } });
+  const context = await browser.newContext({ viewport: { width: 1000, height: 760 }, acceptDownloads: true });
+  const page = await context.newPage();
   const requests = [];
   const consoleErrors = [];
   page.on("request", (request) => requests.push(request.url()));
@@ -204,14 +208,152 @@ async function main() {
 
   await startAgainWith(page, keyboard, () => page.click("#restart"));
   const paste = pasteConsole(page);
-  await session.runShowsAsAtATerminal(options, paste, "pasted lines are entered one by one",
-    [[menu, "2\n12.5\n1 0 4 1\n1\n-5\n0\n0\n0\n3\n"]]);
+  const pastedAsTyped = session.hostRun(options, session.pastedSteps);
+  await paste.type(session.pastedLines);
+  const pastedShown = await session.waitForTranscript(keyboard, (text) => text === pastedAsTyped);
+  check(pastedShown === pastedAsTyped, "pasted lines are each echoed after the prompt that reads them, " +
+    "as if typed there", `shown:\n${pastedShown}\ntyped at a terminal:\n${pastedAsTyped}`);
   await waitForEnd(keyboard);
-  const pastedRun = session.hostRun(options, [[menu, "2\n29.9999\n3\n"]]);
+  const pastedRun = session.hostRun(options, [[menu, "2\n"], [decimalPrompt, "29.9999\n"], [menu, "3\n"]]);
   await paste.type("2\n29.9999\n3\n");
   const pastedRunShown = await session.waitForTranscript(keyboard, (text) => text === pastedRun);
   check(pastedRunShown === pastedRun, "after the end, a paste starts a new run and feeds it",
     `shown:\n${pastedRunShown}\nat a terminal:\n${pastedRun}`);
+
+  // Lines pasted after the one that ends a run are kept for the next run, which says so.
+  await startAgainWith(page, keyboard, () => page.keyboard.press("Enter"));
+  await paste.type("2\n12.5\nq\n2\n5\n");
+  const leftOver = `${session.hostTranscript(options, [[menu, "2\n"], [decimalPrompt, "12.5\n"], [menu, "q\n"]])}` +
+    `\n\n2 lines entered and not read wait for the next run, which reads them first.\n${endOfRun}`;
+  const leftOverShown = await session.waitForTranscript(keyboard, (text) => text === leftOver);
+  check(leftOverShown === leftOver, "the lines a run did not read are counted at its end",
+    `shown:\n${leftOverShown}\nexpected:\n${leftOver}`);
+  await page.keyboard.press("Enter");
+  await session.waitForTranscript(keyboard, (text) => text.endsWith(menu) && text.includes("5 degrees"));
+  await page.keyboard.type("3");
+  await page.keyboard.press("Enter");
+  const readByNext = session.hostRun(options, [[menu, "2\n"], [decimalPrompt, "5\n"], [menu, "3\n"]]);
+  const readByNextShown = await session.waitForTranscript(keyboard, (text) => text === readByNext);
+  check(readByNextShown === readByNext, "the next run reads them first, echoed after its prompts",
+    `shown:\n${readByNextShown}\nexpected:\n${readByNext}`);
+
+  // Every run stays, each below a divider; Copy and Save give them all, as shown.
+  await context.grantPermissions(["clipboard-read", "clipboard-write"]);
+  await startAgainWith(page, keyboard, () => page.keyboard.press("Enter"));
+  const runs = await page.evaluate(() => Array.from(document.querySelectorAll("#transcript > .run"), (view) => ({
+    text: view.textContent, divider: getComputedStyle(view).borderTopStyle })));
+  check(runs.length >= 6 && runs.every((view) => view.text.startsWith("Welcome to Pellumar")) &&
+    runs.slice(1).every((view) => view.divider !== "none") && runs[0].divider === "none",
+  `every run is kept, each after a divider (${runs.length} runs)`, JSON.stringify(runs.map((view) => view.divider)));
+  await page.click("#copy");
+  await session.waitForTranscript({ transcript: () => page.evaluate(() => document.getElementById("status")
+    .textContent) }, (text) => text !== "");
+  const copied = await page.evaluate(() => navigator.clipboard.readText());
+  check(copied === `${runs.map((view) => view.text).join("\n\n")}\n` && copied.includes(leftOverShown) &&
+    copied.endsWith(`${menu}\n`), "Copy puts every run on the clipboard, as shown",
+  copied.slice(-400));
+  const [download] = await Promise.all([page.waitForEvent("download"), page.click("#save")]);
+  const saved = fs.readFileSync(await download.path(), "utf8");
+  check(/^pellumar-\d{4}-\d\d-\d\d-\d{6}\.txt$/.test(download.suggestedFilename()) && saved === copied,
+    `Save downloads the same text as ${download.suggestedFilename()}`, saved.slice(-200));
+  check(await page.evaluate(() => document.activeElement.id) === "save" &&
+    await page.evaluate(() => Array.from(document.querySelectorAll("button, a"), (control) => control.tabIndex)
+      .every((index) => index === 0)), "the tools are buttons and a link, reached by keyboard");
+
+  // Clear empties the transcript but for the prompt, and the run goes on.
+  await page.click("#clear");
+  const cleared = await page.evaluate(() => ({ text: document.getElementById("transcript").textContent,
+    focus: document.activeElement.id }));
+  check(cleared.text === menu && cleared.focus === "entry", "Clear leaves only the prompt", JSON.stringify(cleared));
+
+  // A comma becomes a point, and full-width forms their ASCII ones, as they are typed.
+  await page.keyboard.type("2");
+  await page.keyboard.press("Enter");
+  await session.waitForTranscript(keyboard, (text) => text.endsWith(decimalPrompt));
+  await page.keyboard.type("12,5");
+  const commaShown = await page.inputValue("#entry");
+  await page.keyboard.press("Enter");
+  await session.waitForTranscript(keyboard, (text) => text.endsWith(menu));
+  await page.keyboard.insertText("２");
+  const wideShown = await page.inputValue("#entry");
+  await page.keyboard.press("Enter");
+  await session.waitForTranscript(keyboard, (text) => text.endsWith(decimalPrompt));
+  await page.keyboard.insertText("１２，７５");
+  const wideDecimalShown = await page.inputValue("#entry");
+  await page.keyboard.press("Enter");
+  const typedAfterClear = session.hostTranscript(options, [[menu, "2\n"], [decimalPrompt, "12.5\n"], [menu, "2\n"],
+    [decimalPrompt, "12.75\n"], [menu, "3\n"]]);
+  const afterClear = typedAfterClear.slice(typedAfterClear.indexOf(menu), typedAfterClear.lastIndexOf(menu) + menu.length);
+  const afterClearShown = await session.waitForTranscript(keyboard, (text) => text === afterClear);
+  check(commaShown === "12.5" && wideShown === "2" && wideDecimalShown === "12.75" && afterClearShown === afterClear,
+    "a comma is entered as a point, full-width forms as ASCII, shown so in the entry and the echo",
+    `entry: ${JSON.stringify([commaShown, wideShown, wideDecimalShown])}\nshown:\n${afterClearShown}\n` +
+    `expected:\n${afterClear}`);
+
+  // ArrowUp and ArrowDown walk the entries sent, across runs, and keep the line begun.
+  await page.keyboard.type("7");
+  const walked = [];
+  for (const key of ["ArrowUp", "ArrowUp", "ArrowUp", "ArrowDown", "ArrowDown", "ArrowDown", "ArrowDown"]) {
+    await page.keyboard.press(key);
+    walked.push(await page.inputValue("#entry"));
+  }
+  check(JSON.stringify(walked) === JSON.stringify(["12.75", "2", "12.5", "2", "12.75", "7", "7"]),
+    "ArrowUp and ArrowDown walk through the entries sent, back to the line begun", JSON.stringify(walked));
+  await page.fill("#entry", "");
+
+  // A click on the transcript leaves the keys to the entry; a selection there is copied.
+  await page.click("#transcript", { position: { x: 40, y: 30 } });
+  await page.keyboard.type("1");
+  const afterClick = { focus: await page.evaluate(() => document.activeElement.id), value: await page.inputValue("#entry") };
+  check(afterClick.focus === "entry" && afterClick.value === "1", "keys typed after a click on the transcript go " +
+    "to the entry", JSON.stringify(afterClick));
+  await page.fill("#entry", "");
+  await page.evaluate(() => {
+    const text = document.querySelector("#transcript .chunk").firstChild;
+    document.getSelection().setBaseAndExtent(text, 0, text, 4);
+  });
+  await page.dispatchEvent("#transcript", "click");
+  await page.keyboard.press("Control+C");
+  const selectionCopied = await page.evaluate(() => navigator.clipboard.readText());
+  check(selectionCopied === menu.slice(0, 4) && !(await keyboard.transcript()).includes(endOfRun),
+    "Ctrl+C copies a selection in the transcript, and the run goes on", JSON.stringify(selectionCopied));
+  await page.focus("#entry");
+
+  // An empty Enter keeps the prompt as the entry's name.
+  await page.keyboard.press("Enter");
+  await session.sleep(100);
+  check(await entryIsNamed(page, menu), "after an empty Enter the entry is still named by the prompt");
+
+  // On paper: every result of the transcript, and none of the controls.
+  await paste.type("2\n0.5\n".repeat(30));
+  await session.waitForTranscript({ transcript: () => page.evaluate(() => document.getElementById("status")
+    .textContent) }, (text) => text.startsWith("Entered"));
+  const resultLine = "0.5 degrees = 0d 30m 0s.";
+  const resultsShown = await page.evaluate(longUse.occurrences, resultLine);
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), "pellumar-print-"));
+  try {
+    await page.pdf({ path: path.join(folder, "print.pdf") });
+    const printed = execFileSync("pdftotext", ["-layout", path.join(folder, "print.pdf"), "-"]).toString();
+    const resultsPrinted = printed.split(resultLine).length - 1;
+    const pages = printed.split("\f").filter((sheet) => sheet.trim() !== "").length;
+    check(resultsShown === 30 && resultsPrinted === resultsShown && pages > 1 &&
+      !/\b(Send|Copy|Save|Print|Clear|Manual|Letters)\b/.test(printed) && printed.includes(menu),
+    `printing puts the whole transcript on ${pages} pages (${resultsPrinted} of ${resultsShown} results), ` +
+      "without the controls", printed.slice(0, 600));
+  } finally {
+    fs.rmSync(folder, { recursive: true, force: true });
+  }
+
+  // The manual opens beside the page.
+  const [manual] = await Promise.all([page.waitForEvent("popup"), page.click("#manual")]);
+  await manual.waitForLoadState();
+  check((await manual.textContent("body")).includes("EXIT STATUS"), "the Manual link opens the manual");
+  await manual.close();
+  check(await page.evaluate(() => getComputedStyle(document.getElementById("keyboard")).display) === "none",
+    "a desktop without a touch screen shows no keyboard switch");
+  await page.focus("#entry");
+  await page.keyboard.type("3");
+  await page.keyboard.press("Enter");
 
   await startAgainWith(page, keyboard, () => page.keyboard.press("Enter"));
   await session.typeSteps(keyboard, [[menu, "1\n"]]);
@@ -223,14 +365,7 @@ async function main() {
     "the entry is named by each prompt it answers (Degrees:, Please re-enter:)");
   await page.keyboard.press("Tab");
   check(await page.evaluate(() => document.activeElement.id) === "send", "Tab leaves the entry for the Send button");
-  await page.click("#keyboard");
-  const fullKeyboard = await page.evaluate(() => ({ mode: document.getElementById("entry").inputMode,
-    pressed: document.getElementById("keyboard").getAttribute("aria-pressed"), focus: document.activeElement.id }));
-  await page.click("#keyboard");
-  const decimalAgain = await page.evaluate(() => document.getElementById("entry").inputMode);
-  check(fullKeyboard.mode === "text" && fullKeyboard.pressed === "true" && fullKeyboard.focus === "entry" &&
-    decimalAgain === "decimal", "one tap switches to the full keyboard and back, and the entry keeps the focus",
-  JSON.stringify(fullKeyboard));
+  await page.focus("#entry");
   await page.keyboard.type("12");
   await page.click("#send");
   await session.waitForTranscript(keyboard, (text) => text.endsWith("Minutes:"));

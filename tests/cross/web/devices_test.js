@@ -35,6 +35,9 @@ const profiles = {
 function layout() {
   const entry = document.getElementById("entry");
   const log = document.getElementById("transcript");
+  const shown = (id) => getComputedStyle(document.getElementById(id)).display !== "none";
+  const top = (id) => Math.round(document.getElementById(id).getBoundingClientRect().top);
+  const label = document.getElementById("prompt").getBoundingClientRect();
   const fontPx = (element) => parseFloat(getComputedStyle(element).fontSize);
   const inView = (element) => {
     const box = element.getBoundingClientRect();
@@ -44,25 +47,33 @@ function layout() {
     pageWidth: document.documentElement.scrollWidth,
     viewportWidth: window.innerWidth,
     logSideways: log.scrollWidth > log.clientWidth,
-    smallestTextPx: Math.min(...["transcript", "entry", "prompt", "send", "keyboard"]
+    smallestTextPx: Math.min(...["transcript", "entry", "prompt", "send", "keyboard", "copy", "manual"]
       .map((id) => fontPx(document.getElementById(id)))),
-    lowestButtonPx: Math.min(...["send", "keyboard"]
+    lowestButtonPx: Math.min(...["send", "keyboard", "copy", "save", "print", "clear", "manual"].filter(shown)
       .map((id) => document.getElementById(id).getBoundingClientRect().height)),
     newestLineInView: log.scrollTop + log.clientHeight >= log.scrollHeight - 2,
     entryInView: inView(entry),
-    promptInView: inView(document.getElementById("prompt")),
+    promptShownOnce: label.width <= 1 && label.height <= 1,
+    keyboardSwitch: shown("keyboard"),
+    sendBesideEntry: top("send") === top("entry") && (!shown("keyboard") || top("keyboard") === top("entry")),
+    headerPx: Math.round(document.querySelector("header").getBoundingClientRect().height),
+    description: shown("about"),
     inputmode: entry.inputMode,
     enterkeyhint: entry.enterKeyHint,
   };
 }
 
-function checkLayout(where, facts) {
+function checkLayout(where, facts, touch) {
   check(facts.pageWidth <= facts.viewportWidth && !facts.logSideways, `${where}: nothing scrolls sideways ` +
     `(the page is ${facts.pageWidth} px wide in ${facts.viewportWidth} px)`, JSON.stringify(facts));
   check(facts.smallestTextPx >= 16 && facts.lowestButtonPx >= 24, `${where}: text of ${facts.smallestTextPx} px ` +
     `at least, and buttons ${facts.lowestButtonPx.toFixed(0)} px high`, JSON.stringify(facts));
-  check(facts.newestLineInView && facts.entryInView && facts.promptInView,
-    `${where}: the newest line, the prompt and the entry are in view`, JSON.stringify(facts));
+  check(facts.newestLineInView && facts.entryInView && facts.promptShownOnce,
+    `${where}: the newest line, with the prompt, and the entry are in view, and the prompt is shown once`,
+    JSON.stringify(facts));
+  check(facts.sendBesideEntry, `${where}: Send and the keyboard switch share the entry's row`, JSON.stringify(facts));
+  check(facts.keyboardSwitch === touch, `${where}: the keyboard switch shows ${touch ? "on a touch screen" :
+    "only on a touch screen"}`, JSON.stringify(facts));
   check(facts.inputmode === "decimal" && facts.enterkeyhint === "send",
     `${where}: the entry asks for a decimal keypad with a send key`, JSON.stringify(facts));
 }
@@ -92,14 +103,19 @@ async function main() {
     await page.goto(pageUrl);
     const console_ = keyboardConsole(page);
     await session.waitForTranscript(console_, (text) => text.endsWith(menu));
-    checkLayout(`${name}, at the start`, await page.evaluate(layout));
+    const start = await page.evaluate(layout);
+    checkLayout(`${name}, at the start`, start, Boolean(profile.hasTouch));
+    const short = profile.viewport.height < 600;
+    check(short ? !start.description && start.headerPx <= 90 : start.description, `${name}: the header ` +
+      `${short ? `keeps its title row, ${start.headerPx} px high, on a screen under 600 px` : "describes the page"}`,
+    JSON.stringify(start));
     if (profile.hasTouch) await page.tap("#entry");
     await session.typeSteps(console_, steps);
     const shown = await session.waitForTranscript(console_, (text) => text === expected);
     check(shown === expected, `${name}: a whole session shows as at a terminal`,
       `shown:\n${shown}\nat a terminal:\n${expected}`);
     await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
-    checkLayout(`${name}, at the end`, await page.evaluate(layout));
+    checkLayout(`${name}, at the end`, await page.evaluate(layout), Boolean(profile.hasTouch));
     if (name === "Pixel 7" && options.screenshot) await page.screenshot({ path: options.screenshot, scale: "css" });
     await context.close();
   }
@@ -114,7 +130,28 @@ async function main() {
   await session.typeSteps(console_, [[menu, "1\n"], ["Degrees:", "-5\n"]]);
   await session.waitForTranscript(console_, (text) => text.endsWith("Please re-enter:"));
   await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
-  checkLayout("Pixel 7 in landscape with its keyboard open", await page.evaluate(layout));
+  const opened = await page.evaluate(layout);
+  checkLayout("Pixel 7 in landscape with its keyboard open", opened, true);
+  check(!opened.description, "with the keyboard open, the header keeps its title row", JSON.stringify(opened));
+
+  // The switch: one tap to letters and back, the focus kept, both states told apart in
+  // forced colours too.
+  const switchStates = async () => page.evaluate(() => {
+    const button = document.getElementById("keyboard");
+    const style = getComputedStyle(button);
+    return { mode: document.getElementById("entry").inputMode, pressed: button.getAttribute("aria-pressed"),
+      focus: document.activeElement.id, look: `${style.color} ${style.backgroundColor}` };
+  });
+  await page.emulateMedia({ forcedColors: "active" });
+  const decimalKeys = await switchStates();
+  await page.tap("#keyboard");
+  const letters = await switchStates();
+  await page.tap("#keyboard");
+  const decimalAgain = await switchStates();
+  check(letters.mode === "text" && letters.pressed === "true" && letters.focus === "entry" &&
+    decimalAgain.mode === "decimal" && decimalAgain.pressed === "false" && letters.look !== decimalKeys.look,
+  "one tap switches to letters and back, the entry keeps the focus, and in forced colours the states differ",
+  JSON.stringify({ decimalKeys, letters, decimalAgain }));
   await browser.close();
   session.finish("page on phones and tablets");
 }

@@ -40,9 +40,11 @@ function finish(name) {
   process.exit(failures === 0 ? 0 : 1);
 }
 
-// The transcript as a reader sees it, rows without trailing blanks, run in the page.
+// The newest run's transcript as a reader sees it, rows without trailing blanks, run in
+// the page.
 function pageTranscript() {
-  return document.getElementById("transcript").textContent.split("\n")
+  const runs = document.querySelectorAll("#transcript > .run");
+  return (runs.length === 0 ? "" : runs[runs.length - 1].textContent).split("\n")
     .map((row) => row.trimEnd()).join("\n").replace(/\n+$/, "");
 }
 
@@ -91,6 +93,13 @@ const exampleSteps = [[menu, "1\n"], ["Degrees:", "12\n"], ["Minutes:", "30\n"],
   [menu, "2\n"], [decimalPrompt, "1.05\n"]];
 const farewellStep = [menu, "3\n"];
 
+// A block of lines to paste, as each is typed after the prompt that reads it: both
+// conversions, several numbers on a line, and a correction. A prompt that comes twice
+// in a row is told apart by the line before it.
+const pastedSteps = [[menu, "2\n"], [decimalPrompt, "12.5\n"], [menu, "1 0 4 1\n"], [`degrees.\n\n${menu}`, "1\n"],
+  ["Degrees:", "-5\n"], ["Please re-enter:", "0\n"], ["Minutes:", "0\n"], ["Seconds:", "0\n"], [menu, "3\n"]];
+const pastedLines = pastedSteps.map(([, keys]) => keys).join("");
+
 // Serves a folder on 127.0.0.1 at a free port, as python3 -m http.server does.
 async function serve(folder) {
   const server = spawn("python3", ["-u", "-m", "http.server", "0", "--bind", "127.0.0.1", "--directory", folder],
@@ -113,5 +122,5 @@ function chromiumFlags() {
 
 module.exports = {
   menu, decimalPrompt, endOfRun, patience, parseOptions, check, finish, pageTranscript, hostTranscript, hostRun,
-  sleep, waitForTranscript, typeSteps, runShowsAsAtATerminal, exampleSteps, farewellStep, serve, chromiumFlags,
+  sleep, waitForTranscript, typeSteps, runShowsAsAtATerminal, exampleSteps, farewellStep, pastedSteps, pastedLines, serve, chromiumFlags,
 };

@@ -1,0 +1,106 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the Pellumar authors
+
+// Long use of the page, measured inside it so that any driver can run it: the time from
+// Enter to the answer on screen, and a long paste worked through while a timer and
+// (where the engine reports them) long tasks are watched. The functions marked "in the
+// page" are handed to the driver's evaluate with one argument; they use only what the
+// page shows. Shared by the page's tests and bench/page_long_session.sh.
+"use strict";
+
+// A conversion as the paste enters it and the result line it must leave.
+const pastedConversion = "2\n12.5\n";
+const pastedResult = "12.5 degrees = 12d 30m 0s.";
+
+// In the page: the median time from Enter on "12.5" at the decimal prompt to the frame
+// after the one that shows its answer, over `count` conversions typed in the entry.
+function answerTimes(count) {
+  const entry = document.getElementById("entry");
+  const lastText = () => {
+    let node = document.getElementById("transcript");
+    while (node.lastChild) node = node.lastChild;
+    return node.nodeType === Node.TEXT_NODE ? node.data : "";
+  };
+  const frame = () => new Promise((resolve) => requestAnimationFrame(resolve));
+  const until = async (ending) => {
+    while (!lastText().endsWith(ending)) await frame();
+  };
+  const enter = (text) => {
+    entry.value = text;
+    entry.dispatchEvent(new KeyboardEvent("keydown", { key: "Enter", bubbles: true, cancelable: true }));
+  };
+  return (async () => {
+    const times = [];
+    for (let index = 0; index < count; index += 1) {
+      await until("terminates:");
+      enter("2");
+      await until("decimal:");
+      await frame();
+      const start = performance.now();
+      enter("12.5");
+      await until("terminates:");
+      await frame();
+      times.push(performance.now() - start);
+    }
+    times.sort((a, b) => a - b);
+    return times[Math.floor(times.length / 2)];
+  })();
+}
+
+// In the page: watches, until stopWatching, the longest gap between the runs of a
+// 10 ms timer and the longest task the engine reports, if it reports any.
+function startWatching() {
+  const watch = { longestGapMs: 0, longestTaskMs: null, last: performance.now(), timer: 0 };
+  const tick = () => {
+    const now = performance.now();
+    watch.longestGapMs = Math.max(watch.longestGapMs, now - watch.last);
+    watch.last = now;
+    watch.timer = setTimeout(tick, 10);
+  };
+  tick();
+  if (PerformanceObserver.supportedEntryTypes?.includes("longtask")) {
+    watch.longestTaskMs = 0;
+    watch.observer = new PerformanceObserver((list) => {
+      for (const task of list.getEntries()) watch.longestTaskMs = Math.max(watch.longestTaskMs, task.duration);
+    });
+    watch.observer.observe({ type: "longtask" });
+  }
+  window.pellumarWatch = watch;
+  return true;
+}
+
+function stopWatching() {
+  const watch = window.pellumarWatch;
+  clearTimeout(watch.timer);
+  watch.observer?.disconnect();
+  return { longestGapMs: watch.longestGapMs, longestTaskMs: watch.longestTaskMs };
+}
+
+// In the page: how many times the transcript, every run, holds the text.
+function occurrences(text) {
+  const walker = document.createTreeWalker(document.getElementById("transcript"), NodeFilter.SHOW_TEXT);
+  let count = 0;
+  for (let node = walker.nextNode(); node !== null; node = walker.nextNode()) {
+    for (let at = node.data.indexOf(text); at >= 0; at = node.data.indexOf(text, at + text.length)) count += 1;
+  }
+  return count;
+}
+
+// In the page: the status line, which tells when a paste has been entered.
+function statusText() {
+  return document.getElementById("status").textContent;
+}
+
+// Waits until every pasted line has been entered, polling the status line.
+async function waitForPasteEntered(evaluate, patience) {
+  const deadline = Date.now() + patience;
+  let status = await evaluate(statusText);
+  while (!status.startsWith("Entered") && Date.now() < deadline) {
+    await new Promise((resolve) => setTimeout(resolve, 200));
+    status = await evaluate(statusText);
+  }
+  return status;
+}
+
+module.exports = { pastedConversion, pastedResult, answerTimes, startWatching, stopWatching, occurrences,
+  statusText, waitForPasteEntered };
