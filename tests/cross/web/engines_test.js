@@ -15,12 +15,14 @@
 const path = require("node:path");
 const url = require("node:url");
 const session = require("./page_session.js");
-const { menu, endOfRun, check } = session;
+const longUse = require("./long_use.js");
+const { menu, decimalPrompt, endOfRun, check } = session;
 
 const options = session.parseOptions();
 
 // What the test needs of a browser, over either driver: load, run a function in the
-// page, type keys ("\n" as Enter, "^c" and "^v" as Ctrl+C and Ctrl+V), and close.
+// page, type keys ("\n" as Enter, "^c" and "^v" as Ctrl+C and Ctrl+V, "↑" and "↓" as the
+// arrows), click an element by its id, and close.
 async function firefox() {
   const puppeteer = require("puppeteer-core");
   const browser = await puppeteer.launch({ browser: "firefox", executablePath: options.firefox, headless: true });
@@ -30,8 +32,9 @@ async function firefox() {
     reload: () => page.reload(),
     evaluate: (code, argument) => page.evaluate(code, argument),
     type: async (keys) => {
-      for (const part of keys.split(/(\n|\^[cv])/)) {
+      for (const part of keys.split(/(\n|\^[cv]|↑|↓)/)) {
         if (part === "\n") await page.keyboard.press("Enter");
+        else if (part === "↑" || part === "↓") await page.keyboard.press(part === "↑" ? "ArrowUp" : "ArrowDown");
         else if (part.startsWith("^")) {
           await page.keyboard.down("Control");
           await page.keyboard.press(part[1]);
@@ -39,12 +42,13 @@ async function firefox() {
         } else if (part !== "") await page.keyboard.type(part);
       }
     },
+    click: (id) => page.click(`#${id}`),
     close: () => browser.close(),
   };
 }
 
 async function webkit() {
-  const { Builder, Capabilities, Key } = require("selenium-webdriver");
+  const { Builder, By, Capabilities, Key } = require("selenium-webdriver");
   const { DriverService } = require("selenium-webdriver/remote");
   const service = new DriverService.Builder(options.webdriver).setHostname("127.0.0.1").build();
   const driver = await new Builder().usingServer(await service.start()).withCapabilities(new Capabilities({
@@ -57,13 +61,15 @@ async function webkit() {
     evaluate: (code, argument) => driver.executeScript(code, argument),
     type: async (keys) => {
       const actions = driver.actions({ async: true });
-      for (const part of keys.split(/(\n|\^[cv])/)) {
+      for (const part of keys.split(/(\n|\^[cv]|↑|↓)/)) {
         if (part === "\n") actions.sendKeys(Key.ENTER);
+        else if (part === "↑" || part === "↓") actions.sendKeys(part === "↑" ? Key.ARROW_UP : Key.ARROW_DOWN);
         else if (part.startsWith("^")) actions.keyDown(Key.CONTROL).sendKeys(part[1]).keyUp(Key.CONTROL);
         else if (part !== "") actions.sendKeys(part);
       }
       await actions.perform();
     },
+    click: (id) => driver.findElement(By.id(id)).click(),
     close: async () => {
       await driver.quit();
       await service.kill();
@@ -116,12 +122,63 @@ async function fromTheFileSystem(browser, engine) {
   const restarted = await session.waitForTranscript(console_, (text) => text.endsWith(menu));
   check(restarted.startsWith("Welcome to Pellumar") && !restarted.includes("Good bye!"),
     `${engine}: Enter after the end starts a new run`, restarted);
-  const lines = "2\n12.5\n1 0 4 1\n1\n-5\n0\n0\n0\n3\n";
-  const pasted = session.hostRun(options, [[menu, lines]]);
-  await paste(browser, lines);
+  const pasted = session.hostRun(options, session.pastedSteps);
+  await paste(browser, session.pastedLines);
   const pastedShown = await session.waitForTranscript(console_, (text) => text === pasted);
-  check(pastedShown === pasted, `${engine}: pasted lines are entered one by one`,
-    `shown:\n${pastedShown}\nat a terminal:\n${pasted}`);
+  check(pastedShown === pasted, `${engine}: pasted lines are each echoed after the prompt that reads them`,
+    `shown:\n${pastedShown}\ntyped at a terminal:\n${pasted}`);
+
+  // The next run below the last; a comma typed as a point; history across runs.
+  await browser.type("\n");
+  await session.waitForTranscript(console_, (text) => text.endsWith(menu));
+  await browser.type("2\n");
+  await session.waitForTranscript(console_, (text) => text.endsWith(decimalPrompt));
+  await browser.type("12,5");
+  const commaShown = await browser.evaluate(() => document.getElementById("entry").value);
+  await browser.type("\n");
+  const converted = await session.waitForTranscript(console_, (text) => text.endsWith(menu) &&
+    text.includes("12.5 degrees = 12d 30m 0s."));
+  const runs = await browser.evaluate(() => document.querySelectorAll("#transcript > .run").length);
+  check(commaShown === "12.5" && converted.includes(`${decimalPrompt}12.5\n`) && runs === 3,
+    `${engine}: a comma is entered as a point, and a new run is shown below the others`,
+    JSON.stringify({ commaShown, runs }));
+  const walked = [];
+  for (const key of ["↑", "↑", "↑", "↓"]) {
+    await browser.type(key);
+    walked.push(await browser.evaluate(() => document.getElementById("entry").value));
+  }
+  check(JSON.stringify(walked) === JSON.stringify(["12.5", "2", "3", "2"]),
+    `${engine}: ArrowUp and ArrowDown walk through the entries sent, across runs`, JSON.stringify(walked));
+  await browser.evaluate(() => { document.getElementById("entry").value = ""; });
+
+  // Copy, then the clipboard pasted into a text area of the test's own.
+  await browser.click("copy");
+  await browser.evaluate(() => {
+    const target = document.createElement("textarea");
+    target.id = "pasted-copy";
+    document.body.append(target);
+    target.focus();
+  });
+  await browser.type("^v");
+  const copied = await browser.evaluate(() => document.getElementById("pasted-copy").value);
+  await browser.evaluate(() => {
+    document.getElementById("pasted-copy").remove();
+    document.getElementById("entry").focus();
+  });
+  check(copied.startsWith("Welcome to Pellumar") && copied.split("Welcome to Pellumar").length === 4 &&
+    copied.endsWith(`${menu}\n`), `${engine}: Copy puts every run on the clipboard`, copied.slice(-300));
+
+  // A long paste, and Enter answered after it about as fast as before.
+  const conversions = Number(options.conversions ?? 20000);
+  const emptyMs = await browser.evaluate(longUse.answerTimes, 9);
+  await paste(browser, longUse.pastedConversion.repeat(conversions));
+  const status = await longUse.waitForPasteEntered(browser.evaluate, 20 * session.patience);
+  const afterMs = await browser.evaluate(longUse.answerTimes, 9);
+  console.log(`figures: ${engine}, ${conversions} conversions pasted; Enter to answer ${emptyMs.toFixed(1)} ms ` +
+    `empty, ${afterMs.toFixed(1)} ms after (${(afterMs / emptyMs).toFixed(2)} times)`);
+  check(status.startsWith("Entered") && afterMs <= 3 * emptyMs, `${engine}: after ${conversions} conversions ` +
+    `pasted, Enter is answered in ${afterMs.toFixed(1)} ms, at most 3 times the ${emptyMs.toFixed(1)} ms before`,
+  status);
 }
 
 async function served(browser, engine) {

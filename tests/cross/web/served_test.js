@@ -3,8 +3,9 @@
 // SPDX-FileCopyrightText: 2026 the Pellumar authors
 
 // The page served from 127.0.0.1, in headless Chromium, as an app: installable, kept
-// by its service worker, converting offline, and replaced whole by a rebuild with a
-// changed file after the next load. The page is served from a copy, which the
+// by its service worker, converting and opening its manual offline, and, after a
+// rebuild with a changed file, telling of the new release without leaving the run,
+// which its Reload button then brings. The page is served from a copy, which the
 // rebuild changes.
 //
 // Usage: served_test.js --page INDEX.HTML --chromium PATH --host-terminal SCRIPT
@@ -83,22 +84,36 @@ async function main() {
     const steps = [[menu, "2\n"], [decimalPrompt, "12.5\n"], [menu, "1\n"], ["Degrees:", "0\n"], ["Minutes:", "4\n"],
       ["Seconds:", "1\n"], session.farewellStep];
     await session.runShowsAsAtATerminal(options, console_, "offline, a reload still converts", steps);
+    const manual = await context.newPage();
+    const manualResponse = await manual.goto(new URL(await page.getAttribute("#manual", "href"), server.url).href);
+    const manualText = await manual.textContent("body");
+    await manual.close();
+    check(manualResponse.ok() && manualText.includes("EXIT STATUS"), "offline, the manual still opens");
     await context.setOffline(false);
 
     const html = path.join(folder, "index.html");
     fs.writeFileSync(html, fs.readFileSync(html, "utf8").replace("<title>", "<title>Rebuilt: "));
     rebuildWorker(folder);
-    await page.reload();
+    // A run in progress, which the new release must not interrupt.
+    await session.typeSteps(console_, [[menu, "2\n"]]);
+    await session.waitForTranscript(console_, (text) => text.endsWith(decimalPrompt));
+    const before = await console_.transcript();
+    await page.evaluate(() => navigator.serviceWorker.getRegistration().then((registration) => registration.update()));
+    const notice = await page.waitForSelector("#update:not([hidden])", { timeout: session.patience })
+      .then(() => true, () => false);
     const deadline = Date.now() + session.patience;
     let names = await cacheNames(page);
     while ((names.length !== 1 || names[0] === firstCaches[0]) && Date.now() < deadline) {
       await session.sleep(50);
       names = await cacheNames(page);
     }
-    await page.reload();
+    check(notice && (await page.locator("#update").innerText()).startsWith("A new version is ready") &&
+      (await console_.transcript()) === before && !(await page.title()).startsWith("Rebuilt: "),
+    "a new release's worker brings a notice, and the run goes on", JSON.stringify({ notice, names }));
+    await Promise.all([page.waitForNavigation(), page.click("#reload")]);
     const title = await page.title();
     check(title.startsWith("Rebuilt: ") && names.length === 1 && names[0] !== firstCaches[0],
-      "a rebuild with a changed file is served after the next load, and only its cache is left",
+      "its Reload button brings the new release, and only its cache is left",
       JSON.stringify({ title, before: firstCaches, after: names }));
     check(consoleErrors.length === 0, "no error in the browser console", consoleErrors.join("\n"));
   } finally {
