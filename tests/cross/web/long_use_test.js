@@ -6,7 +6,7 @@
 // are 1 MiB) is worked through to its end while the page keeps answering, every result
 // is kept and the first line is still there to scroll to, and afterwards Enter is
 // answered about as fast as on an empty page, in bounded memory. The limits are loose
-// enough for a loaded machine of 2 cores; --figures prints the figures only, for the
+// enough for a loaded machine; --figures prints the figures only, for the
 // benchmark.
 //
 // Usage: long_use_test.js --page INDEX.HTML --chromium PATH --conversions N [--figures 1]
@@ -91,8 +91,10 @@ async function main() {
   check(status.startsWith("Entered") && results === conversions + answers,
     `a paste of ${conversions} conversions is answered to its end, every result kept`,
     JSON.stringify({ status, results }));
-  check(watch.longestTaskMs <= 250 && watch.longestGapMs <= 250, `the page keeps answering during the paste: ` +
-    `no task over 250 ms (longest ${watch.longestTaskMs} ms), no timer late by more (longest gap ` +
+  // A freeze such as a queue copied at every line held the tab for tens of seconds; the
+  // limit leaves room for a machine so loaded that the renderer waits for a core.
+  check(watch.longestTaskMs <= 500 && watch.longestGapMs <= 500, `the page keeps answering during the paste: ` +
+    `no task over 500 ms (longest ${watch.longestTaskMs} ms), no timer late by more (longest gap ` +
     `${watch.longestGapMs.toFixed(0)} ms)`);
   check(ratio <= 3, `Enter is answered in ${afterMs.toFixed(1)} ms after the paste, at most 3 times the ` +
     `${emptyMs.toFixed(1)} ms of an empty page`);
