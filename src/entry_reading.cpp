@@ -3,6 +3,7 @@
 
 #include "entry_reading.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -60,11 +61,14 @@ Entry<Number> read_entry_in_pieces()
 
 void drop_rest_of_line()
 {
+    // A carriage return ends a line too, as on old Macs; of a CR LF it leaves the LF,
+    // which the next read skips as white space.
+    const auto is_line_end = [](char byte) { return byte == '\n' || byte == '\r'; };
     do {
         detail::UnreadInput& unread = detail::unread_input;
-        const void* line_end = std::memchr(unread.next, '\n', static_cast<std::size_t>(unread.end - unread.next));
-        if (line_end != nullptr) {
-            unread.next = static_cast<const char*>(line_end) + 1;
+        const char* const line_end = std::find_if(unread.next, unread.end, is_line_end);
+        if (line_end != unread.end) {
+            unread.next = line_end + 1;
             return;
         }
         unread.next = unread.end;

@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -51,6 +52,10 @@ constexpr std::chrono::milliseconds patience = long_pause / 2;
 // (a sanitized build reading 128 MiB on a loaded one, say): only a hang runs it out.
 constexpr std::chrono::minutes hang_limit{10};
 constexpr std::chrono::milliseconds shipped_pause{PELLUMAR_PAUSE_MS};
+// A sound run writes a bounded amount for each byte it reads, far below this beyond its
+// input; a runaway that passes it ends (its file is limited) and fails its test at once,
+// and never fills the disk.
+constexpr std::size_t runaway_output = 64U << 20U;
 
 struct Outcome {
     std::string output;
@@ -58,10 +63,13 @@ struct Outcome {
     int status = -1;
 };
 
+// A file in $TMPDIR, or /tmp, removed when the test ends, passed or not.
 class TemporaryFile {
 public:
     explicit TemporaryFile(const std::string& content = "")
     {
+        const char* folder = std::getenv("TMPDIR");
+        path_ = std::string(folder != nullptr && *folder != '\0' ? folder : "/tmp") + "/pellumar-test-XXXXXX";
         fd_ = mkostemp(path_.data(), O_CLOEXEC);
         if (fd_ < 0 || ::write(fd_, content.data(), content.size()) != static_cast<ssize_t>(content.size())) {
             ADD_FAILURE() << "cannot write " << path_;
@@ -77,6 +85,11 @@ public:
     TemporaryFile& operator=(const TemporaryFile&) = delete;
 
     int fd() const { return fd_; }
+    std::size_t size() const
+    {
+        struct stat status {};
+        return fstat(fd_, &status) == 0 ? static_cast<std::size_t>(status.st_size) : 0;
+    }
     std::string content() const
     {
         std::ifstream file(path_, std::ios::binary);
@@ -86,22 +99,30 @@ public:
     }
 
 private:
-    std::string path_ = "/tmp/pellumar-test-XXXXXX";
+    std::string path_;
     int fd_ = -1;
 };
 
+// The most a sound run reading this input may write: the input's size, if it is a
+// file, and the runaway bound beyond it.
+std::size_t output_bound(int input_fd)
+{
+    struct stat status {};
+    const bool file = input_fd >= 0 && fstat(input_fd, &status) == 0 && S_ISREG(status.st_mode);
+    return (file ? static_cast<std::size_t>(status.st_size) : 0) + runaway_output;
+}
+
 // Starts program with the given descriptors as its standard streams; a negative
 // input_fd starts it with standard input closed. A file_size_limit above 0 is the most
-// it may write to a file, as ulimit -f sets it.
+// it may write to a file, as ulimit -f sets it; without one, the output bound is.
 pid_t spawn(const char* program, int input_fd, int output_fd, int error_fd = STDERR_FILENO,
             rlim_t file_size_limit = 0)
 {
+    const rlim_t limit_bytes = file_size_limit > 0 ? file_size_limit : output_bound(input_fd);
     const pid_t child = fork();
     if (child == 0) {
-        if (file_size_limit > 0) {
-            const rlimit limit{file_size_limit, file_size_limit};
-            setrlimit(RLIMIT_FSIZE, &limit);
-        }
+        const rlimit limit{limit_bytes, limit_bytes};
+        setrlimit(RLIMIT_FSIZE, &limit);
         if (input_fd < 0) {
             close(STDIN_FILENO);
         } else {
@@ -129,14 +150,27 @@ Outcome run_with(const char* program, int input_fd, int output_fd, int error_fd)
     return outcome;
 }
 
+// The output of a run that wrote more than a sound one could fails the test, and only
+// its start is kept to show.
+std::string bounded_output(const TemporaryFile& out, int input_fd)
+{
+    if (out.size() < output_bound(input_fd)) {
+        return out.content();
+    }
+    std::string start = out.content().substr(0, 2000);
+    ADD_FAILURE() << "the program wrote " << out.size() << " bytes, more than a sound run could; it began:\n"
+                  << start;
+    return start;
+}
+
 Outcome run(const std::string& input, const char* program = PELLUMAR_WITHOUT_PAUSE)
 {
     const TemporaryFile in(input);
     const TemporaryFile out;
     const TemporaryFile err;
     Outcome result = run_with(program, in.fd(), out.fd(), err.fd());
-    result.output = out.content();
-    result.errors = err.content();
+    result.output = bounded_output(out, in.fd());
+    result.errors = bounded_output(err, in.fd());
     return result;
 }
 
@@ -202,6 +236,16 @@ const Session main_paths[] = {
          decimal_result("5", "5d 0m 0s") + menu + decimal_prompt + decimal_result("0.25", "0d 15m 0s") + menu +
          decimal_prompt + decimal_result("1e-05", "0d 0m 0s") + menu + decimal_prompt +
          decimal_result("10", "10d 0m 0s") + menu + farewell},
+    // A rejected text is dropped to the end of its line, which a carriage return alone
+    // ends too; of a CR LF the LF is left, and skipped as white space.
+    {"CarriageReturnsAloneEndTheLineOfARejectedText", "2\rabc 7\r12.5\r3\r",
+     menu + decimal_prompt + thirty_rule + decimal_result("12.5", "12d 30m 0s") + menu + farewell},
+    {"CarriageReturnLineFeedEndsTheLineOfARejectedText", "2\r\nabc 7\r\n12.5\r\n3\r\n",
+     menu + decimal_prompt + thirty_rule + decimal_result("12.5", "12d 30m 0s") + menu + farewell},
+    // Ten digits pass 2^32, which a short path that accumulates them in 32 bits would wrap.
+    {"TenDigitDecimalsBeyondThirtyTwoBits", "2 4.294967296 2 4294967296 0.4294967296 3",
+     menu + decimal_prompt + decimal_result("4.29497", "4d 17m 41s") + menu + decimal_prompt + thirty_rule +
+         decimal_result("0.429497", "0d 25m 46s") + menu + farewell},
     {"EntryJustBelowThirtyShowsAsThirtyWithSixDigits", "2 29.999999 3",
      menu + decimal_prompt + decimal_result("30", "29d 59m 59s") + menu + farewell},
     {"NegativeZeroIsShownWithItsSign", "2 -0 2 -0.0 2 -.0 2 -0e5 3",
@@ -361,26 +405,54 @@ TEST(Blocks, LongOutputIsWrittenWhole)
     EXPECT_EQ(result.output, expected + menu + farewell);
 }
 
-// What the file holds once it ends with expected, or when the hang limit runs out.
+// What the file holds once it ends with expected, or when the hang limit runs out, or
+// the start of it once it holds more than a sound run could write.
 std::string content_once_it_ends_with(const TemporaryFile& file, const std::string& expected)
 {
     const auto deadline = std::chrono::steady_clock::now() + hang_limit;
     std::string content;
-    while (!(content = file.content()).ends_with(expected) && std::chrono::steady_clock::now() < deadline) {
+    while (file.size() < runaway_output && !(content = file.content()).ends_with(expected) &&
+           std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    if (file.size() >= runaway_output) {
+        content = file.content().substr(0, 2000);
+        ADD_FAILURE() << "the program wrote more than a sound run could; it began:\n" << content;
     }
     return content;
 }
 
 // Ends a run of the long-pause build, which must still be pausing.
-void end_during_pause(pid_t child)
+// Ends the run if it is still going; whether it was.
+bool end_if_running(pid_t child)
 {
-    const pid_t ended = waitpid(child, nullptr, WNOHANG);
-    EXPECT_EQ(ended, 0) << "the run ended before its pause did";
-    if (ended == 0) {
+    const bool running = waitpid(child, nullptr, WNOHANG) == 0;
+    if (running) {
         kill(child, SIGKILL);
         waitpid(child, nullptr, 0);
     }
+    return running;
+}
+
+// The run's exit status once it has ended, or -1 if it is still going at the
+// deadline, when it is ended.
+int status_by(pid_t child, std::chrono::steady_clock::time_point deadline)
+{
+    int status = 0;
+    pid_t ended = 0;
+    while ((ended = waitpid(child, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    if (ended != child) {
+        end_if_running(child);
+        return -1;
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+void end_during_pause(pid_t child)
+{
+    EXPECT_TRUE(end_if_running(child)) << "the run ended before its pause did";
 }
 
 // Figures of a run, read from /proc while it pauses after its farewell.
@@ -495,11 +567,17 @@ TEST(WriteErrors, EndAtOnceWithStatusOneAndAMessage)
     }
 }
 
-// Reads from fd until the text read so far ends with expected, or patience runs out.
+// Reads from fd until the text read so far ends with expected, or patience runs out,
+// or more has come than a sound run could write.
 bool read_until(int fd, std::string& seen, const std::string& expected)
 {
     const auto deadline = std::chrono::steady_clock::now() + patience;
     while (!seen.ends_with(expected)) {
+        if (seen.size() > runaway_output) {
+            seen.resize(2000);
+            ADD_FAILURE() << "the program wrote more than a sound run could";
+            return false;
+        }
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         pollfd ready{fd, POLLIN, 0};
         if (left.count() <= 0 || poll(&ready, 1, static_cast<int>(left.count())) <= 0) {
@@ -515,16 +593,66 @@ bool read_until(int fd, std::string& seen, const std::string& expected)
     return true;
 }
 
+// A run of program whose standard input and output are pipes held by the test, which
+// types entries and reads what shows. A run still going when it is dropped is ended.
+class PipedRun {
+public:
+    explicit PipedRun(const char* program)
+    {
+        int to_program[2] = {-1, -1};
+        int from_program[2] = {-1, -1};
+        if (pipe2(to_program, O_CLOEXEC) != 0 || pipe2(from_program, O_CLOEXEC) != 0) {
+            ADD_FAILURE() << "cannot make the pipes";
+            return;
+        }
+        child_ = spawn(program, to_program[0], from_program[1]);
+        close(to_program[0]);
+        close(from_program[1]);
+        input_ = to_program[1];
+        output_ = from_program[0];
+    }
+    ~PipedRun()
+    {
+        close_input();
+        close(output_);
+        if (child_ > 0) {
+            end_if_running(child_);
+        }
+    }
+    PipedRun(const PipedRun&) = delete;
+    PipedRun& operator=(const PipedRun&) = delete;
+
+    pid_t child() const { return child_; }
+    bool type(const std::string& keys) const
+    {
+        return write(input_, keys.data(), keys.size()) == static_cast<ssize_t>(keys.size());
+    }
+    bool shows(const std::string& expected) { return read_until(output_, seen_, expected); }
+    const std::string& seen() const { return seen_; }
+    void close_input()
+    {
+        if (input_ >= 0) {
+            close(input_);
+            input_ = -1;
+        }
+    }
+    int status()
+    {
+        const int status = exit_status(child_);
+        child_ = -1;
+        return status;
+    }
+
+private:
+    pid_t child_ = -1;
+    int input_ = -1;
+    int output_ = -1;
+    std::string seen_;
+};
+
 TEST(Console, EachPromptIsVisibleWhileTheProgramWaitsForItsEntry)
 {
-    int to_program[2];
-    int from_program[2];
-    ASSERT_EQ(pipe2(to_program, O_CLOEXEC), 0);
-    ASSERT_EQ(pipe2(from_program, O_CLOEXEC), 0);
-    const pid_t child = spawn(PELLUMAR_WITHOUT_PAUSE, to_program[0], from_program[1]);
-    close(to_program[0]);
-    close(from_program[1]);
-    std::string seen;
+    PipedRun run(PELLUMAR_WITHOUT_PAUSE);
     const std::pair<std::string, std::string> steps[] = {
         {banner + menu, "1\n"}, {"\nDegrees:", "12\n"},   {"Minutes:", "-1\n"},
         {sixty_rule, "30\n"},   {"Seconds:", "30\n"},
@@ -533,13 +661,12 @@ TEST(Console, EachPromptIsVisibleWhileTheProgramWaitsForItsEntry)
         {decimal_result("1.05", "1d 2m 59s") + menu, "3\n"},
     };
     for (const auto& [prompt, entry] : steps) {
-        ASSERT_TRUE(read_until(from_program[0], seen, prompt)) << "waiting without showing: " << prompt << "\nseen: " << seen;
-        ASSERT_EQ(write(to_program[1], entry.data(), entry.size()), static_cast<ssize_t>(entry.size()));
+        ASSERT_TRUE(run.shows(prompt)) << "waiting without showing: " << prompt << "\nseen: " << run.seen();
+        ASSERT_TRUE(run.type(entry));
     }
-    EXPECT_TRUE(read_until(from_program[0], seen, farewell));
-    close(to_program[1]);
-    close(from_program[0]);
-    EXPECT_EQ(exit_status(child), 0);
+    EXPECT_TRUE(run.shows(farewell));
+    run.close_input();
+    EXPECT_EQ(run.status(), 0);
 }
 
 // A pseudo-terminal: the program writes to its screen end, and the test reads what it
@@ -565,6 +692,8 @@ struct Terminal {
             screen = -1;
         }
     }
+    // The terminal's side for a program to read what is typed at it.
+    int keyboard() const { return open(ptsname(reader), O_RDONLY | O_NOCTTY | O_CLOEXEC); }
 };
 
 // Timed from before the start to after the end, so that load can only lengthen it.
@@ -582,47 +711,63 @@ TEST(Console, ShippedProgramPausesAfterItsFarewellOnATerminal)
     EXPECT_GE(std::chrono::steady_clock::now() - started, shipped_pause);
 }
 
+// Typed at a terminal in line mode: a DMS entry whose last number is followed by
+// Ctrl+D, which hands it over without a line end, and Ctrl+D again, an empty read, which
+// ends the input and with it that number. The answer, the farewell and the pause follow,
+// and the end, without a third Ctrl+D.
+TEST(Console, CtrlDAtATerminalEndsTheRunAfterItsFarewell)
+{
+    Terminal terminal;
+    ASSERT_GE(terminal.screen, 0);
+    const int keyboard = terminal.keyboard();
+    ASSERT_GE(keyboard, 0);
+    const pid_t child = spawn(PELLUMAR_SHIPPED, keyboard, terminal.screen);
+    close(keyboard);
+    terminal.close_screen();
+    std::string seen;
+    // The terminal shows each line end as a carriage return and a line feed.
+    const auto on_screen = [](std::string text) {
+        for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 2)) {
+            text.replace(at, 1, "\r\n");
+        }
+        return text;
+    };
+    ASSERT_TRUE(read_until(terminal.reader, seen, on_screen(banner + menu))) << seen;
+    const std::string entries = "1 1 1 1\x04";
+    ASSERT_EQ(write(terminal.reader, entries.data(), entries.size()), static_cast<ssize_t>(entries.size()));
+    ASSERT_TRUE(read_until(terminal.reader, seen, "1 1 1 1" + on_screen(dms_prompts))) << seen;
+    const auto ended_input = std::chrono::steady_clock::now();
+    ASSERT_EQ(write(terminal.reader, "\x04", 1), 1);
+    EXPECT_TRUE(read_until(terminal.reader, seen, on_screen(dms_result("1d 1m 1s", "1.01694") + menu + farewell)))
+        << "waited for more after the end of input: " << seen;
+    EXPECT_EQ(status_by(child, ended_input + patience), 0) << "the run did not end well after its farewell";
+    EXPECT_GE(std::chrono::steady_clock::now() - ended_input, shipped_pause);
+}
+
 // At the menu anything but 1 or 2 ends the run, so nothing after it is waited for:
 // the farewell comes while the writer still holds the pipe open. A bare 3 is waited
 // on, since 35 may follow.
 TEST(Console, AMenuEntryThatEndsTheRunNeedsNothingAfterIt)
 {
     for (const std::string entry : {"q", "x 1 1 1 1", "65537 ", "3 "}) {
-        int to_program[2];
-        int from_program[2];
-        ASSERT_EQ(pipe2(to_program, O_CLOEXEC), 0);
-        ASSERT_EQ(pipe2(from_program, O_CLOEXEC), 0);
-        const pid_t child = spawn(PELLUMAR_LONG_PAUSE, to_program[0], from_program[1]);
-        close(to_program[0]);
-        close(from_program[1]);
-        ASSERT_EQ(write(to_program[1], entry.data(), entry.size()), static_cast<ssize_t>(entry.size()));
-        std::string seen;
-        EXPECT_TRUE(read_until(from_program[0], seen, menu + farewell)) << entry << " waited for more: " << seen;
-        end_during_pause(child);
-        close(to_program[1]);
-        close(from_program[0]);
+        PipedRun run(PELLUMAR_LONG_PAUSE);
+        ASSERT_TRUE(run.type(entry));
+        EXPECT_TRUE(run.shows(menu + farewell)) << entry << " waited for more: " << run.seen();
+        end_during_pause(run.child());
     }
 }
 
 TEST(Console, ABareThreeAtTheMenuWaitsForWhatMayFollow)
 {
-    int to_program[2];
-    int from_program[2];
-    ASSERT_EQ(pipe2(to_program, O_CLOEXEC), 0);
-    ASSERT_EQ(pipe2(from_program, O_CLOEXEC), 0);
-    const pid_t child = spawn(PELLUMAR_WITHOUT_PAUSE, to_program[0], from_program[1]);
-    close(to_program[0]);
-    close(from_program[1]);
-    std::string seen;
-    ASSERT_TRUE(read_until(from_program[0], seen, banner + menu));
-    ASSERT_EQ(write(to_program[1], "3", 1), 1);
+    PipedRun run(PELLUMAR_WITHOUT_PAUSE);
+    ASSERT_TRUE(run.shows(banner + menu));
+    ASSERT_TRUE(run.type("3"));
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    EXPECT_EQ(waitpid(child, nullptr, WNOHANG), 0) << "the run ended before it could know that 3 was all";
-    ASSERT_EQ(write(to_program[1], "5\n", 2), 2);
-    close(to_program[1]);
-    EXPECT_TRUE(read_until(from_program[0], seen, menu + farewell));
-    close(from_program[0]);
-    EXPECT_EQ(exit_status(child), 0);
+    EXPECT_EQ(waitpid(run.child(), nullptr, WNOHANG), 0) << "the run ended before it could know that 3 was all";
+    ASSERT_TRUE(run.type("5\n"));
+    run.close_input();
+    EXPECT_TRUE(run.shows(menu + farewell));
+    EXPECT_EQ(run.status(), 0);
 }
 
 // NUL bytes are no number and bring no line end: at the menu the run must end by
@@ -635,16 +780,7 @@ TEST(Console, EndlessNulBytesAtTheMenuEndTheRun)
     const pid_t child = spawn(PELLUMAR_WITHOUT_PAUSE, zeros, out.fd());
     close(zeros);
     EXPECT_EQ(content_once_it_ends_with(out, farewell), banner + menu + farewell);
-    const auto deadline = std::chrono::steady_clock::now() + patience;
-    pid_t ended = 0;
-    while ((ended = waitpid(child, nullptr, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    EXPECT_EQ(ended, child) << "the run did not end";
-    if (ended == 0) {
-        kill(child, SIGKILL);
-        waitpid(child, nullptr, 0);
-    }
+    EXPECT_EQ(status_by(child, std::chrono::steady_clock::now() + patience), 0) << "the run did not end";
 }
 
 TEST(Console, TheFarewellIsOnATerminalWhileTheProgramPauses)
@@ -681,8 +817,8 @@ TEST(ReadErrors, EndWithStatusOneAndAMessageAfterTheOutputSoFar)
         if (input_fd >= 0) {
             close(input_fd);
         }
-        EXPECT_EQ(out.content(), banner + menu) << c.name;
-        EXPECT_EQ(err.content(), "pellumar: read error: "s + c.reason + "\n") << c.name;
+        EXPECT_EQ(bounded_output(out, -1), banner + menu) << c.name;
+        EXPECT_EQ(bounded_output(err, -1), "pellumar: read error: "s + c.reason + "\n") << c.name;
         EXPECT_EQ(result.status, 1) << c.name;
         EXPECT_LT(elapsed, patience) << c.name << ": a failed read must not wait for the pause";
     }
@@ -754,6 +890,12 @@ TEST(NonBlockingDescriptors, ASlowReaderGetsEveryByte)
             break;
         }
         received.append(bytes, static_cast<std::size_t>(count));
+        if (received.size() > input.size() + runaway_output) {
+            ADD_FAILURE() << "the program wrote more than a sound run could; it began:\n" << received.substr(0, 2000);
+            kill(child, SIGKILL);
+            received.clear();
+            break;
+        }
     }
     close(from_program[0]);
     EXPECT_EQ(exit_status(child), 0);

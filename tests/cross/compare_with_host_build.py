@@ -55,9 +55,21 @@ def children_cpu_seconds():
     return usage.ru_utime + usage.ru_stime
 
 
+# A sound run writes a bounded amount for each byte it reads, far below this beyond its
+# input; a runaway that passes it has its file cut there, and fails the comparison,
+# without filling the disk.
+RUNAWAY_OUTPUT = 64 << 20
+
+
 def run(command, input_path, stdout):
+    limit = os.path.getsize(input_path) + RUNAWAY_OUTPUT
+
+    def limit_files():
+        resource.setrlimit(resource.RLIMIT_FSIZE, (limit, limit))
+
     with open(input_path, "rb") as stdin:
-        finished = subprocess.run(command, stdin=stdin, stdout=stdout, stderr=subprocess.PIPE, timeout=600)
+        finished = subprocess.run(command, stdin=stdin, stdout=stdout, stderr=subprocess.PIPE, timeout=600,
+                                  preexec_fn=limit_files)
     return finished.returncode, finished.stderr
 
 

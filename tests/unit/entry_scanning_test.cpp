@@ -143,6 +143,28 @@ std::string just_below(std::string text, std::size_t nines)
     return text + std::string(nines, '9');
 }
 
+// Ten digits pass 2^32, which the short path's 32-bit accumulator would wrap, with a
+// point anywhere and without one; the compiler's literals are the exact values rounded.
+TEST(ScanDecimal, TenDigitsBeyondThirtyTwoBitsAreReadExactly)
+{
+    const struct {
+        const char* text;
+        float value;
+    } cases[] = {
+        {"4294967296", 4294967296.0F}, {"4.294967296", 4.294967296F}, {"0.4294967296", 0.4294967296F},
+        {"-42949.67296", -42949.67296F}, {"9999999999", 9999999999.0F}, {"4294967297.5", 4294967297.5F},
+        {"1.000000001", 1.000000001F},
+    };
+    for (const auto& c : cases) {
+        const Scanned<float> scanned = scan_decimal(c.text);
+        EXPECT_TRUE(scanned.is_number) << c.text;
+        EXPECT_EQ(scanned.length, std::string(c.text).size()) << c.text;
+        EXPECT_EQ(standard_fallbacks::bit_cast<std::uint32_t>(scanned.number),
+                  standard_fallbacks::bit_cast<std::uint32_t>(c.value))
+            << c.text;
+    }
+}
+
 TEST(LongDecimals, RoundAsTheirExactValueDoesAroundATie)
 {
     const float below_ties[] = {1.05F, 0.1F, 29.999998F, 16777216.0F, 3e-39F, FLT_TRUE_MIN, 0.0F, FLT_MAX,
