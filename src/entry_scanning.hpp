@@ -80,7 +80,7 @@ public:
 
 private:
     // More than the most significant digits a float's rounding can depend on (the
-    // exact midpoints between floats have at most 112).
+    // exact midpoints between floats have at most 113, as (2^24 - 1) * 2^-150 has).
     static constexpr std::size_t kept_digits = 160;
     // The exponent saturates beyond what digits of any input could make up for, and
     // is written beyond any float's range.

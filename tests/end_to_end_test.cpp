@@ -219,6 +219,8 @@ const Session main_paths[] = {
          farewell},
     {"LeadingBlanksTabsCarriageReturnsAndEmptyLinesAreSkipped", " \t\r\n\n  1\r\n 0 \t0\r\n0\r\n\n3\r\n",
      menu + dms_prompts + dms_result("0d 0m 0s", "0") + menu + farewell},
+    {"VerticalTabsAndFormFeedsAreSkippedToo", "\v\f1\v12\f30\v\f30\n3\n",
+     menu + dms_prompts + dms_result("12d 30m 30s", "12.5083") + menu + farewell},
     {"SignsAreRead", "+1 +1 -0 +2 +2 +7 3",
      menu + dms_prompts + dms_result("1d 0m 2s", "1.00056") + menu + decimal_prompt +
          decimal_result("7", "7d 0m 0s") + menu + farewell},
@@ -288,6 +290,8 @@ const Session bad_input[] = {
     {"HexadecimalMenuChoiceReadsItsLeadingZero", "0x1\n", menu + farewell},
     {"LettersAtDegreesAreRejectedWithTheRestOfTheLine", "1\nabc 5 5\n2\n3\n4\n3\n",
      menu + "\nDegrees:" + degree_rule + "Minutes:Seconds:" + dms_result("2d 3m 4s", "2.05111") + menu + farewell},
+    {"DegreesFromThirtyTwoThousandSevenHundredSixtyEightAreNoNumberAndDropTheLine", "1 32768 5 5\n7 8 9\n3\n",
+     menu + "\nDegrees:" + degree_rule + "Minutes:Seconds:" + dms_result("7d 8m 9s", "7.13583") + menu + farewell},
     {"DegreesBeyondSixteenBitsAreRejectedNotWrapped", "1\n65548\n12 0 0 3\n",
      menu + "\nDegrees:" + degree_rule + "Minutes:Seconds:" + dms_result("12d 0m 0s", "12") + menu + farewell},
     {"TextAfterANumberIsTheNextEntry", "1 12abc\n0 0 3\n",
