@@ -11,6 +11,11 @@ set(PELLUMAR_RELEASE_PRESETS ${shipped_presets} CACHE STRING
     "The presets whose builds make the release; CMakePresets.json marks them shipped")
 set(PELLUMAR_DIST_DIR ${PROJECT_SOURCE_DIR}/dist CACHE PATH "Where the release files are put")
 cmake_host_system_information(RESULT cores QUERY NUMBER_OF_LOGICAL_CORES)
+# A release starts afresh, so that nothing a failed one left is shipped or checked.
+file(REMOVE_RECURSE ${PELLUMAR_DIST_DIR})
+foreach(preset ${PELLUMAR_RELEASE_PRESETS})
+  file(REMOVE_RECURSE ${PROJECT_SOURCE_DIR}/build-${preset})
+endforeach()
 
 # The page's packages, as package-lock.json pins them, before the web build needs them.
 if(web IN_LIST PELLUMAR_RELEASE_PRESETS)

@@ -35,18 +35,6 @@ async function judge(page, where) {
   check(found.length === 0, `${where}: axe finds no violation`, found.join("\n"));
 }
 
-function keyboardConsole(page) {
-  return {
-    transcript: () => page.evaluate(session.pageTranscript),
-    type: async (keys) => {
-      for (const line of keys.split(/(?<=\n)/)) {
-        await page.keyboard.type(line.replace(/\n$/, ""));
-        if (line.endsWith("\n")) await page.keyboard.press("Enter");
-      }
-    },
-  };
-}
-
 async function main() {
   const browser = await chromium.launch({ executablePath: options.chromium, args: session.chromiumFlags() });
   for (const [screen, profile] of [["desktop", { viewport: { width: 1000, height: 760 } }],
@@ -56,7 +44,7 @@ async function main() {
       const context = await browser.newContext({ ...profile, colorScheme });
       const page = await context.newPage();
       await page.goto(pageUrl);
-      const console_ = keyboardConsole(page);
+      const console_ = session.keyboardConsole(page);
       await session.waitForTranscript(console_, (text) => text.endsWith(menu));
       await judge(page, `${where}, at the start`);
       await session.typeSteps(console_, [[menu, "1\n"], ["Degrees:", "12\n"], ["Minutes:", "75\n"]]);
@@ -72,7 +60,4 @@ async function main() {
   session.finish("page's accessibility");
 }
 
-main().catch((error) => {
-  console.error(error);
-  process.exit(1);
-});
+session.run(main);

@@ -26,7 +26,7 @@ const options = session.parseOptions();
 const pageUrl = url.pathToFileURL(path.resolve(options.page)).href;
 
 // Keys as a hardware keyboard sends them: "\n" Enter, "\x7f" Backspace, "\x04" Ctrl+D.
-function keyboardConsole(page) {
+function keyByKeyConsole(page) {
   return {
     transcript: () => page.evaluate(session.pageTranscript),
     type: async (keys) => {
@@ -142,7 +142,7 @@ async function main() {
   page.on("console", (message) => { if (message.type() === "error") consoleErrors.push(message.text()); });
   page.on("pageerror", (error) => consoleErrors.push(String(error)));
   await page.goto(pageUrl);
-  const keyboard = keyboardConsole(page);
+  const keyboard = keyByKeyConsole(page);
   await session.waitForTranscript(keyboard, (text) => text.endsWith(menu));
 
   const facts = await page.evaluate(() => {
@@ -442,7 +442,4 @@ async function main() {
   session.finish("page in Chromium");
 }
 
-main().catch((error) => {
-  console.error(error);
-  process.exit(1);
-});
+session.run(main);

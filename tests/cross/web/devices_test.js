@@ -78,18 +78,6 @@ function checkLayout(where, facts, touch) {
     `${where}: the entry asks for a decimal keypad with a send key`, JSON.stringify(facts));
 }
 
-function keyboardConsole(page) {
-  return {
-    transcript: () => page.evaluate(session.pageTranscript),
-    type: async (keys) => {
-      for (const line of keys.split(/(?<=\n)/)) {
-        await page.keyboard.type(line.replace(/\n$/, ""));
-        if (line.endsWith("\n")) await page.keyboard.press("Enter");
-      }
-    },
-  };
-}
-
 async function main() {
   const browser = await chromium.launch({ executablePath: options.chromium, args: session.chromiumFlags() });
   // A long session, so that the transcript must scroll to keep its newest line in view.
@@ -101,7 +89,7 @@ async function main() {
     const context = await browser.newContext(profile);
     const page = await context.newPage();
     await page.goto(pageUrl);
-    const console_ = keyboardConsole(page);
+    const console_ = session.keyboardConsole(page);
     await session.waitForTranscript(console_, (text) => text.endsWith(menu));
     const start = await page.evaluate(layout);
     checkLayout(`${name}, at the start`, start, Boolean(profile.hasTouch));
@@ -126,7 +114,7 @@ async function main() {
     viewport: { width: landscape.viewport.width, height: Math.round(landscape.viewport.height / 2) } });
   const page = await context.newPage();
   await page.goto(pageUrl);
-  const console_ = keyboardConsole(page);
+  const console_ = session.keyboardConsole(page);
   await session.typeSteps(console_, [[menu, "1\n"], ["Degrees:", "-5\n"]]);
   await session.waitForTranscript(console_, (text) => text.endsWith("Please re-enter:"));
   await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
@@ -156,7 +144,4 @@ async function main() {
   session.finish("page on phones and tablets");
 }
 
-main().catch((error) => {
-  console.error(error);
-  process.exit(1);
-});
+session.run(main);

@@ -208,7 +208,4 @@ async function main() {
   session.finish(`page in ${engine}`);
 }
 
-main().catch((error) => {
-  console.error(error);
-  process.exit(1);
-});
+session.run(main);

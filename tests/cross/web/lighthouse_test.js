@@ -71,7 +71,4 @@ async function main() {
   session.finish("Lighthouse");
 }
 
-main().catch((error) => {
-  console.error(error);
-  process.exit(1);
-});
+session.run(main);

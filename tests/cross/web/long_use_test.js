@@ -106,7 +106,4 @@ async function main() {
   session.finish("page in long use, in Chromium");
 }
 
-main().catch((error) => {
-  console.error(error);
-  process.exit(1);
-});
+session.run(main);

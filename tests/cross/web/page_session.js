@@ -35,6 +35,24 @@ function check(condition, what, detail = "") {
   return condition;
 }
 
+// A browser that crashes, or whose driver loses it, is no verdict on the page: the
+// test runs once more, and says so. A test that fails a check is never run again.
+const browserLost = /Target crashed|Target (page, context or browser )?(has been )?closed|browser has disconnected|invalid session id|session deleted|no such window|ECONNRESET|ECONNREFUSED/i;
+
+function run(main) {
+  const attempt = (mayRetry) => main().catch((error) => {
+    if (mayRetry && browserLost.test(String(error))) {
+      console.log(`the browser was lost (${String(error).split("\n")[0]}); running the test once more`);
+      failures = 0;
+      return attempt(false);
+    }
+    console.error(error);
+    process.exit(1);
+    return undefined;
+  });
+  attempt(true);
+}
+
 function finish(name) {
   console.log(failures === 0 ? `${name}: passed` : `${name}: ${failures} FAILED`);
   process.exit(failures === 0 ? 0 : 1);
@@ -57,6 +75,20 @@ function hostTranscript(options, steps) {
 // The same, followed by the page's own line at the end of a run.
 function hostRun(options, steps) {
   return `${hostTranscript(options, steps)}\n\n${endOfRun}`;
+}
+
+// A console over playwright-core or puppeteer-core whose keys are typed a line at a
+// time, each "\n" as Enter.
+function keyboardConsole(page) {
+  return {
+    transcript: () => page.evaluate(pageTranscript),
+    type: async (keys) => {
+      for (const line of keys.split(/(?<=\n)/)) {
+        await page.keyboard.type(line.replace(/\n$/, ""));
+        if (line.endsWith("\n")) await page.keyboard.press("Enter");
+      }
+    },
+  };
 }
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
@@ -121,6 +153,7 @@ function chromiumFlags() {
 }
 
 module.exports = {
-  menu, decimalPrompt, endOfRun, patience, parseOptions, check, finish, pageTranscript, hostTranscript, hostRun,
-  sleep, waitForTranscript, typeSteps, runShowsAsAtATerminal, exampleSteps, farewellStep, pastedSteps, pastedLines, serve, chromiumFlags,
+  menu, decimalPrompt, endOfRun, patience, parseOptions, check, finish, run, pageTranscript, keyboardConsole,
+  hostTranscript, hostRun, sleep, waitForTranscript, typeSteps, runShowsAsAtATerminal, exampleSteps, farewellStep,
+  pastedSteps, pastedLines, serve, chromiumFlags,
 };

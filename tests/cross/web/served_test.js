@@ -53,15 +53,7 @@ async function main() {
     const consoleErrors = [];
     page.on("console", (message) => { if (message.type() === "error") consoleErrors.push(message.text()); });
     page.on("pageerror", (error) => consoleErrors.push(String(error)));
-    const console_ = {
-      transcript: () => page.evaluate(session.pageTranscript),
-      type: async (keys) => {
-        for (const line of keys.split(/(?<=\n)/)) {
-          await page.keyboard.type(line.replace(/\n$/, ""));
-          if (line.endsWith("\n")) await page.keyboard.press("Enter");
-        }
-      },
-    };
+    const console_ = session.keyboardConsole(page);
     await page.goto(server.url);
     await session.waitForTranscript(console_, (text) => text.endsWith(menu));
     await page.evaluate(() => navigator.serviceWorker.ready);
@@ -124,7 +116,4 @@ async function main() {
   session.finish("page served from 127.0.0.1");
 }
 
-main().catch((error) => {
-  console.error(error);
-  process.exit(1);
-});
+session.run(main);
