@@ -95,8 +95,8 @@ Scanned<float> scan_decimal(const char* text)
 
 float short_decimal(std::uint32_t digits, int fraction_digits)
 {
-    static constexpr std::array<float, longest_short_fraction + 1> powers_of_ten = {
-        1e0F, 1e1F, 1e2F, 1e3F, 1e4F, 1e5F, 1e6F, 1e7F, 1e8F, 1e9F, 1e10F};
+    static constexpr std::array<float, longest_short_fraction + 1> powers_of_ten = {1e0F, 1e1F, 1e2F, 1e3F, 1e4F, 1e5F,
+                                                                                    1e6F, 1e7F, 1e8F, 1e9F, 1e10F};
     // Both operands are floats, so the quotient rounded to double and then to float is
     // the exact quotient rounded once (double has more than twice float's precision).
     return rounded_to_float(static_cast<double>(static_cast<float>(digits)) /
@@ -244,7 +244,8 @@ Scanned<float> EntryInPieces<float>::scanned() const
         *next++ = 'e';
         const std::int64_t exponent = point_ + (exponent_negative_ ? -exponent_ : exponent_);
         next = std::to_chars(next, text.data() + text.size() - 1,
-                             std::clamp(exponent, -exponent_beyond_any_float, exponent_beyond_any_float)).ptr;
+                             std::clamp(exponent, -exponent_beyond_any_float, exponent_beyond_any_float))
+                   .ptr;
     }
     return scan_decimal(text.data());
 }

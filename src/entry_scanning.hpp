@@ -98,8 +98,8 @@ private:
     bool dropped_nonzero_digit_ = false;
     std::size_t digit_count_ = 0;  // of significant digits kept
     std::array<char, kept_digits> digits_{};
-    std::int64_t point_ = 0;       // value = 0.digits * 10^(point + exponent)
-    std::int64_t exponent_ = 0;    // up to exponent_beyond_any_input
+    std::int64_t point_ = 0;     // value = 0.digits * 10^(point + exponent)
+    std::int64_t exponent_ = 0;  // up to exponent_beyond_any_input
 };
 
 namespace detail {
@@ -139,8 +139,7 @@ inline Scanned<std::int16_t> scan_whole_number(const char* text)
         magnitude = magnitude < beyond_sixteen_bits ? magnitude * 10 + detail::digit_value(*digit) : magnitude;
     }
     const auto value = static_cast<std::int32_t>(magnitude);
-    return {static_cast<std::size_t>(digit - text),
-            digit != first_digit && magnitude <= (negative ? 32768U : 32767U),
+    return {static_cast<std::size_t>(digit - text), digit != first_digit && magnitude <= (negative ? 32768U : 32767U),
             static_cast<std::int16_t>(negative ? -value : value)};
 }
 

@@ -24,8 +24,8 @@ constexpr std::uint64_t beyond_six_digits = 1'000'000;
 constexpr float smallest_positional = 1e-5F;
 
 constexpr std::array<std::uint64_t, 12> powers_of_ten = {
-    1, 10, 100, 1'000, 10'000, 100'000, 1'000'000, 10'000'000, 100'000'000, 1'000'000'000, 10'000'000'000,
-    100'000'000'000};
+    1,         10,         100,         1'000,         10'000,         100'000,
+    1'000'000, 10'000'000, 100'000'000, 1'000'000'000, 10'000'000'000, 100'000'000'000};
 
 // number = significand * 2^binary_exponent, exactly.
 struct ExactFloat {
@@ -180,7 +180,7 @@ char* display_with_fraction(char* first, float number)
     // to_chars with a precision is defined to give what printf gives for the same
     // conversion, without printf's locale and stream state.
     return standard_fallbacks::general_to_chars(first, first + longest_display, static_cast<double>(number),
-                                             significant_digits);
+                                                significant_digits);
 }
 
 }  // namespace pellumar

@@ -92,7 +92,8 @@ inline char* display(char* first, float number)
 {
     // The bits of positive floats grow with their value, and those of negative ones and
     // NaNs lie above every positive number's, so one test bounds the number.
-    if (standard_fallbacks::bit_cast<std::uint32_t>(number) < standard_fallbacks::bit_cast<std::uint32_t>(detail::beyond_positional)) {
+    if (standard_fallbacks::bit_cast<std::uint32_t>(number) <
+        standard_fallbacks::bit_cast<std::uint32_t>(detail::beyond_positional)) {
         const auto whole = static_cast<std::int32_t>(number);
         if (static_cast<float>(whole) == number) {
             return write_digits(first, static_cast<std::uint32_t>(whole));

@@ -115,8 +115,7 @@ std::size_t output_bound(int input_fd)
 // Starts program with the given descriptors as its standard streams; a negative
 // input_fd starts it with standard input closed. A file_size_limit above 0 is the most
 // it may write to a file, as ulimit -f sets it; without one, the output bound is.
-pid_t spawn(const char* program, int input_fd, int output_fd, int error_fd = STDERR_FILENO,
-            rlim_t file_size_limit = 0)
+pid_t spawn(const char* program, int input_fd, int output_fd, int error_fd = STDERR_FILENO, rlim_t file_size_limit = 0)
 {
     const rlim_t limit_bytes = file_size_limit > 0 ? file_size_limit : output_bound(input_fd);
     const pid_t child = fork();
@@ -158,8 +157,7 @@ std::string bounded_output(const TemporaryFile& out, int input_fd)
         return out.content();
     }
     std::string start = out.content().substr(0, 2000);
-    ADD_FAILURE() << "the program wrote " << out.size() << " bytes, more than a sound run could; it began:\n"
-                  << start;
+    ADD_FAILURE() << "the program wrote " << out.size() << " bytes, more than a sound run could; it began:\n" << start;
     return start;
 }
 
@@ -210,8 +208,7 @@ TEST_P(Sessions, WritesExactlyTheExpectedTextAndExitsWithZero)
 const Session main_paths[] = {
     {"OtherChoiceEndsAtOnce", "3\n", menu + farewell},
     {"ZeroAndNegativeChoicesEnd", "0\n", menu + farewell},
-    {"DmsToDecimal", "1\n12\n30\n30\n3\n",
-     menu + dms_prompts + dms_result("12d 30m 30s", "12.5083") + menu + farewell},
+    {"DmsToDecimal", "1\n12\n30\n30\n3\n", menu + dms_prompts + dms_result("12d 30m 30s", "12.5083") + menu + farewell},
     {"DecimalToDms", "2\n12.5\n3\n", menu + decimal_prompt + decimal_result("12.5", "12d 30m 0s") + menu + farewell},
     {"EntriesOnOneLineFeedSuccessivePrompts", "1 12 30 30 2 1.05 1 0 4 1 3",
      menu + dms_prompts + dms_result("12d 30m 30s", "12.5083") + menu + decimal_prompt +
@@ -222,16 +219,16 @@ const Session main_paths[] = {
     {"VerticalTabsAndFormFeedsAreSkippedToo", "\v\f1\v12\f30\v\f30\n3\n",
      menu + dms_prompts + dms_result("12d 30m 30s", "12.5083") + menu + farewell},
     {"SignsAreRead", "+1 +1 -0 +2 +2 +7 3",
-     menu + dms_prompts + dms_result("1d 0m 2s", "1.00056") + menu + decimal_prompt +
-         decimal_result("7", "7d 0m 0s") + menu + farewell},
+     menu + dms_prompts + dms_result("1d 0m 2s", "1.00056") + menu + decimal_prompt + decimal_result("7", "7d 0m 0s") +
+         menu + farewell},
     {"SixSignificantDigitsRoundUp", "1 359 59 59 1 32767 59 59 1 400 0 0 1 1 2 3 3",
      menu + dms_prompts + dms_result("359d 59m 59s", "360") + menu + dms_prompts +
          dms_result("32767d 59m 59s", "32768") + menu + dms_prompts + dms_result("400d 0m 0s", "400") + menu +
          dms_prompts + dms_result("1d 2m 3s", "1.03417") + menu + farewell},
     {"DecimalsAreTruncatedFromTheirFloatValue", "2 12.5083 2 23.456 2 10.1 2 29.9999 2 0.56 3",
      menu + decimal_prompt + decimal_result("12.5083", "12d 30m 29s") + menu + decimal_prompt +
-         decimal_result("23.456", "23d 27m 21s") + menu + decimal_prompt + decimal_result("10.1", "10d 6m 0s") +
-         menu + decimal_prompt + decimal_result("29.9999", "29d 59m 59s") + menu + decimal_prompt +
+         decimal_result("23.456", "23d 27m 21s") + menu + decimal_prompt + decimal_result("10.1", "10d 6m 0s") + menu +
+         decimal_prompt + decimal_result("29.9999", "29d 59m 59s") + menu + decimal_prompt +
          decimal_result("0.56", "0d 33m 35s") + menu + farewell},
     {"DecimalForms", "2 .5 2 5. 2 2.5e-1 2 1e-05 2 1E1 3",
      menu + decimal_prompt + decimal_result("0.5", "0d 30m 0s") + menu + decimal_prompt +
@@ -259,26 +256,24 @@ const Session main_paths[] = {
          decimal_result("-0", "0d 0m 0s") + menu + decimal_prompt + decimal_result("0", "0d 0m 0s") + menu +
          decimal_prompt + decimal_result("0", "0d 0m 0s") + menu + farewell},
 };
-INSTANTIATE_TEST_SUITE_P(MainPaths, Sessions, testing::ValuesIn(main_paths),
-                         session_name);
+INSTANTIATE_TEST_SUITE_P(MainPaths, Sessions, testing::ValuesIn(main_paths), session_name);
 
 const Session corrections[] = {
     {"DegreesUntilNotNegative", "1 -5 -1 0 0 0 3",
      menu + "\nDegrees:" + degree_rule + degree_rule + "Minutes:Seconds:" + dms_result("0d 0m 0s", "0") + menu +
          farewell},
     {"MinutesUntilWithinRange", "1 1 -1 60 59 0 3",
-     menu + "\nDegrees:Minutes:" + sixty_rule + sixty_rule + "Seconds:" + dms_result("1d 59m 0s", "1.98333") +
-         menu + farewell},
+     menu + "\nDegrees:Minutes:" + sixty_rule + sixty_rule + "Seconds:" + dms_result("1d 59m 0s", "1.98333") + menu +
+         farewell},
     {"SecondsUntilWithinRange", "1 1 0 75 59 3",
      menu + "\nDegrees:Minutes:Seconds:" + sixty_rule + dms_result("1d 0m 59s", "1.01639") + menu + farewell},
     {"DecimalUntilBelowThirty", "2 30 45.5 -0.25 29.9999 3",
-     menu + decimal_prompt + thirty_rule + thirty_rule + thirty_rule + decimal_result("29.9999", "29d 59m 59s") +
-         menu + farewell},
+     menu + decimal_prompt + thirty_rule + thirty_rule + thirty_rule + decimal_result("29.9999", "29d 59m 59s") + menu +
+         farewell},
     {"DecimalJustBelowZeroIsRejected", "2 -0.5 0 3",
      menu + decimal_prompt + thirty_rule + decimal_result("0", "0d 0m 0s") + menu + farewell},
 };
-INSTANTIATE_TEST_SUITE_P(Corrections, Sessions, testing::ValuesIn(corrections),
-                         session_name);
+INSTANTIATE_TEST_SUITE_P(Corrections, Sessions, testing::ValuesIn(corrections), session_name);
 
 const std::string long_token(5000, '7');
 
@@ -299,8 +294,8 @@ const Session bad_input[] = {
     {"FractionAtAWholeNumberPromptIsTheNextEntry", "1 1.5\n7 0 3\n",
      menu + "\nDegrees:Minutes:" + sixty_rule + "Seconds:" + dms_result("1d 7m 0s", "1.11667") + menu + farewell},
     {"UnreadableReEntriesAreRejectedAgain", "1 1 x\n- 5\n+\n5 0 3\n",
-     menu + "\nDegrees:Minutes:" + sixty_rule + sixty_rule + sixty_rule + "Seconds:" +
-         dms_result("1d 5m 0s", "1.08333") + menu + farewell},
+     menu + "\nDegrees:Minutes:" + sixty_rule + sixty_rule + sixty_rule +
+         "Seconds:" + dms_result("1d 5m 0s", "1.08333") + menu + farewell},
     {"NanInfAndHexadecimalAreNotDecimals", "2 nan\ninf\n-inf\n0x1p2\n3.5 3\n",
      menu + decimal_prompt + thirty_rule + thirty_rule + thirty_rule + decimal_result("0", "0d 0m 0s") + menu +
          farewell},
@@ -314,8 +309,7 @@ const Session bad_input[] = {
     {"OutOfRangeEntryLeavesTheRestOfItsLine", "1 -5 12 30 30\n3\n",
      menu + "\nDegrees:" + degree_rule + "Minutes:Seconds:" + dms_result("12d 30m 30s", "12.5083") + menu + farewell},
 };
-INSTANTIATE_TEST_SUITE_P(BadInput, Sessions, testing::ValuesIn(bad_input),
-                         session_name);
+INSTANTIATE_TEST_SUITE_P(BadInput, Sessions, testing::ValuesIn(bad_input), session_name);
 
 // Entries of every length about the 16 KiB input block and far beyond it are read by
 // the same rules: leading zeros decide nothing, a long fraction or exponent is read
@@ -340,8 +334,9 @@ TEST_P(LongEntries, AreReadAtEveryPromptAsShortOnesAre)
          menu + "\nDegrees:Minutes:" + sixty_rule + "Seconds:" + dms_result("5d 6m 7s", "5.10194") + menu + farewell},
         {"whole-number prompt, no number", "1 " + std::string(length, '+') + " 8\n9 0 0 3\n",
          menu + "\nDegrees:" + degree_rule + "Minutes:Seconds:" + dms_result("9d 0m 0s", "9") + menu + farewell},
-        {"decimal prompt", "2 " + zeros + "12.5" + zeros + " 2 0." + zeros + "125e" + std::to_string(length + 2) +
-                               " 2 1.25e" + zeros + "1 3\n",
+        {"decimal prompt",
+         "2 " + zeros + "12.5" + zeros + " 2 0." + zeros + "125e" + std::to_string(length + 2) + " 2 1.25e" + zeros +
+             "1 3\n",
          menu + decimal_prompt + decimal_result("12.5", "12d 30m 0s") + menu + decimal_prompt +
              decimal_result("12.5", "12d 30m 0s") + menu + decimal_prompt + decimal_result("12.5", "12d 30m 0s") +
              menu + farewell},
@@ -369,14 +364,14 @@ const Session end_of_input[] = {
     {"InMinuteCorrection", "1 1 99 x", menu + "\nDegrees:Minutes:" + sixty_rule + sixty_rule + farewell},
     {"InDecimalCorrection", "2 31\n", menu + decimal_prompt + thirty_rule + farewell},
 };
-INSTANTIATE_TEST_SUITE_P(EndOfInput, Sessions, testing::ValuesIn(end_of_input),
-                         session_name);
+INSTANTIATE_TEST_SUITE_P(EndOfInput, Sessions, testing::ValuesIn(end_of_input), session_name);
 
 TEST(Blocks, EntriesAcrossTheInputBlockBoundaryAreWhole)
 {
     for (const std::size_t padding : {16383U, 16382U, 16381U, 65535U}) {
         const Outcome result = run(std::string(padding, ' ') + "2 12.5 3");
-        EXPECT_EQ(result.output, banner + menu + decimal_prompt + decimal_result("12.5", "12d 30m 0s") + menu + farewell)
+        EXPECT_EQ(result.output,
+                  banner + menu + decimal_prompt + decimal_result("12.5", "12d 30m 0s") + menu + farewell)
             << padding;
     }
 }
@@ -494,12 +489,14 @@ TEST(Memory, HugeTokenOrLineDoesNotGrowTheProcess)
 {
     const long baseline = figures_during_farewell("2 0.5 3\n").peak_resident_kib;
     EXPECT_GT(baseline, 0);
-    const std::string rejected = banner + menu + decimal_prompt + thirty_rule + decimal_result("0.5", "0d 30m 0s") + menu + farewell;
+    const std::string rejected =
+        banner + menu + decimal_prompt + thirty_rule + decimal_result("0.5", "0d 30m 0s") + menu + farewell;
     const std::string huge(64 * 1024 * 1024, '0');
     const std::pair<std::string, std::string> huge_cases[] = {
         {"2 " + std::string(huge.size(), '9') + " 1\n0.5 3\n", rejected},
         {"2 x" + std::string(huge.size(), ' ') + "\n0.5 3\n", rejected},
-        {"2 " + huge + ".5" + huge + " 3\n", banner + menu + decimal_prompt + decimal_result("0.5", "0d 30m 0s") + menu + farewell},
+        {"2 " + huge + ".5" + huge + " 3\n",
+         banner + menu + decimal_prompt + decimal_result("0.5", "0d 30m 0s") + menu + farewell},
     };
     for (const auto& [input, expected] : huge_cases) {
         const ProcessFigures figures = figures_during_farewell(input);
@@ -582,7 +579,8 @@ bool read_until(int fd, std::string& seen, const std::string& expected)
             ADD_FAILURE() << "the program wrote more than a sound run could";
             return false;
         }
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         pollfd ready{fd, POLLIN, 0};
         if (left.count() <= 0 || poll(&ready, 1, static_cast<int>(left.count())) <= 0) {
             return false;
@@ -658,11 +656,9 @@ TEST(Console, EachPromptIsVisibleWhileTheProgramWaitsForItsEntry)
 {
     PipedRun run(PELLUMAR_WITHOUT_PAUSE);
     const std::pair<std::string, std::string> steps[] = {
-        {banner + menu, "1\n"}, {"\nDegrees:", "12\n"},   {"Minutes:", "-1\n"},
-        {sixty_rule, "30\n"},   {"Seconds:", "30\n"},
-        {dms_result("12d 30m 30s", "12.5083") + menu, "2\n"},
-        {decimal_prompt, "31\n"}, {thirty_rule, "1.05\n"},
-        {decimal_result("1.05", "1d 2m 59s") + menu, "3\n"},
+        {banner + menu, "1\n"},   {"\nDegrees:", "12\n"},  {"Minutes:", "-1\n"},
+        {sixty_rule, "30\n"},     {"Seconds:", "30\n"},    {dms_result("12d 30m 30s", "12.5083") + menu, "2\n"},
+        {decimal_prompt, "31\n"}, {thirty_rule, "1.05\n"}, {decimal_result("1.05", "1d 2m 59s") + menu, "3\n"},
     };
     for (const auto& [prompt, entry] : steps) {
         ASSERT_TRUE(run.shows(prompt)) << "waiting without showing: " << prompt << "\nseen: " << run.seen();

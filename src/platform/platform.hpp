@@ -22,7 +22,7 @@ inline constexpr int standard_output = 1;
 struct Transfer {
     std::size_t count = 0;  // 0 from read_some is the end of input
     bool failed = false;
-    std::string reason;     // what the system says went wrong, when failed
+    std::string reason;  // what the system says went wrong, when failed
 };
 
 // At least one byte, unless the input has ended or the read fails.

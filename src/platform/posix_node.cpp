@@ -12,9 +12,12 @@
 
 namespace {
 
+// The body is JavaScript, which the C++ formatter would fold.
+// clang-format off
 EM_JS(void, node_block, (int milliseconds), {
     Atomics.wait(new Int32Array(new SharedArrayBuffer(4)), 0, 0, milliseconds);
 });
+// clang-format on
 EM_JS(int, node_is_terminal, (int fd), { return require("tty").isatty(fd) ? 1 : 0; });
 
 }  // namespace

@@ -10,9 +10,9 @@
 // The calculator in a web page. The page's script (web/page.js) makes the module with
 // createPellumar and gives it three functions, which are the whole contract:
 // - readLine(size): a promise of the next text handed over (a line with its line end,
-//   or what Ctrl+D sends without one), as a Uint8Array of at most size bytes (the rest of a longer line comes with the next
-//   calls); an empty array is the end of input. A read waits for it through Asyncify,
-//   so that the page stays responsive while the calculator waits in the middle of main.
+//   or what Ctrl+D sends without one), as a Uint8Array of at most size bytes (the rest of a longer line comes with the
+//   next calls); an empty array is the end of input. A read waits for it through Asyncify, so that the page stays
+//   responsive while the calculator waits in the middle of main.
 // - showOutput(bytes): the calculator's output, UTF-8 in pieces of any size, to be
 //   shown at once.
 // - onExit(): the run has ended.
@@ -21,20 +21,27 @@
 
 namespace {
 
+// The bodies of these functions are JavaScript, which the C++ formatter would fold.
 // Up to size bytes of the next line entered; 0 at the end of input.
+// clang-format off
 EM_ASYNC_JS(int, read_from_page, (char* bytes, int size), {
     const line = await Module.readLine(size);
     HEAPU8.set(line, bytes);
     return line.length;
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, write_to_page, (const char* bytes, int size), {
     Module.showOutput(HEAPU8.slice(bytes, bytes + size));
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, report_to_page, (const char* text), {
     console.error(UTF8ToString(text));
 });
+// clang-format on
 
 int clamped(std::size_t size)
 {

@@ -10,8 +10,8 @@
 #include "conversion_arithmetic.hpp"
 #include "entry_scanning.hpp"
 #include "exact_reference.hpp"
-#include "standard_fallbacks.hpp"
 #include "number_display.hpp"
+#include "standard_fallbacks.hpp"
 
 #include <algorithm>
 #include <array>
@@ -30,8 +30,8 @@
 #include <vector>
 
 using namespace pellumar;
-using arithmetic::dms_to_decimal;
 using arithmetic::decimal_to_dms;
+using arithmetic::dms_to_decimal;
 
 namespace {
 
@@ -84,9 +84,8 @@ void check_decimal_to_dms(std::uint64_t index)
         !same_bits(parts.outminutes, static_cast<float>(expected.minutes)) ||
         !same_bits(parts.outseconds, static_cast<float>(expected.seconds))) {
         report("decimal to DMS of %a (%.9g): computed %gd %gm %gs, exact %dd %dm %ds\n", static_cast<double>(input),
-               static_cast<double>(input), static_cast<double>(parts.outdegrees),
-               static_cast<double>(parts.outminutes), static_cast<double>(parts.outseconds), expected.degrees,
-               expected.minutes, expected.seconds);
+               static_cast<double>(input), static_cast<double>(parts.outdegrees), static_cast<double>(parts.outminutes),
+               static_cast<double>(parts.outseconds), expected.degrees, expected.minutes, expected.seconds);
     }
     // The parts are whole numbers below 60, whose display is checked once in main.
     check_display(input);

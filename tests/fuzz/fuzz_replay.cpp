@@ -25,9 +25,9 @@ void run(const std::string& input)
 
 std::string mutated(std::string input, std::mt19937& random)
 {
-    static constexpr std::string_view pieces[] = {"1", "2", "3", "0", "59", "60", "-", "+", ".", "e", "e-", "\n", " ",
-                                                  "\t", "\r", "x", "nan", "32767", "32768", "65537", "29.9999", "30",
-                                                  "1e-45", "1e39", "0000000000"};
+    static constexpr std::string_view pieces[] = {
+        "1",  "2",  "3", "0",   "59",    "60",    "-",     "+",       ".",  "e",     "e-",   "\n",        " ",
+        "\t", "\r", "x", "nan", "32767", "32768", "65537", "29.9999", "30", "1e-45", "1e39", "0000000000"};
     const int edits = 1 + static_cast<int>(random() % 8);
     for (int edit = 0; edit < edits; ++edit) {
         const std::size_t at = input.empty() ? 0 : random() % (input.size() + 1);

@@ -97,8 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The fixed texts of the banner, one menu prompt and the farewell take under 300
     // bytes. Every later prompt, message or result needs an entry and a separator of
     // its own, at least two bytes for the longest of them.
-    const std::size_t output_limit =
-        300 + settings::maker_notice.size() + settings::contact_email.size() + 100 * size;
+    const std::size_t output_limit = 300 + settings::maker_notice.size() + settings::contact_email.size() + 100 * size;
     const std::string output = run_session(data, size, output_limit);
     if (!std::string_view(output).ends_with("Good bye!")) {
         fail("session did not end with the farewell", output);

@@ -74,12 +74,22 @@ TEST_F(ConsoleInput, DecimalsRoundToTheNearestFloat)
         float number;
     };
     const Case cases[] = {
-        {"0.1", 0.1F},          {"16777217", 16777216.0F}, {"16777219", 16777220.0F}, {"+2.5e1", 25.0F},
-        {"5.", 5.0F},           {".5", 0.5F},              {"1E-05", 1e-05F},         {"1e-40", 1e-40F},
-        {"3.4028235e38", 3.4028235e38F}, {"-29.5", -29.5F},
+        {"0.1", 0.1F},
+        {"16777217", 16777216.0F},
+        {"16777219", 16777220.0F},
+        {"+2.5e1", 25.0F},
+        {"5.", 5.0F},
+        {".5", 0.5F},
+        {"1E-05", 1e-05F},
+        {"1e-40", 1e-40F},
+        {"3.4028235e38", 3.4028235e38F},
+        {"-29.5", -29.5F},
         // Digits beyond what a quick scan accumulates, some of which wrap it to small values.
-        {"4294967296", 4294967296.0F}, {"4294967297.5", 4294967296.0F}, {"0.0000000001", 1e-10F},
-        {"12.34567891", 12.34567891F}, {"0000000000.5", 0.5F},
+        {"4294967296", 4294967296.0F},
+        {"4294967297.5", 4294967296.0F},
+        {"0.0000000001", 1e-10F},
+        {"12.34567891", 12.34567891F},
+        {"0000000000.5", 0.5F},
     };
     for (const Case& c : cases) {
         feed(c.text);
@@ -91,8 +101,13 @@ TEST_F(ConsoleInput, DecimalsRoundToTheNearestFloat)
 
 TEST_F(ConsoleInput, ZeroKeepsItsSignAndTooSmallAValueIsZero)
 {
-    for (const auto& [text, negative] : {std::pair{"-0.0", true}, {"-0", true}, {"-.0", true}, {"-0e5", true},
-                                          {"-1e-50", true}, {"1e-50", false}, {"0", false}}) {
+    for (const auto& [text, negative] : {std::pair{"-0.0", true},
+                                         {"-0", true},
+                                         {"-.0", true},
+                                         {"-0e5", true},
+                                         {"-1e-50", true},
+                                         {"1e-50", false},
+                                         {"0", false}}) {
         feed(text);
         const console::Entry<float> entry = console::read_decimal();
         EXPECT_EQ(entry.found, Found::number) << text;
@@ -115,7 +130,8 @@ TEST_F(ConsoleInput, TextThatFormsNoNumberIsOtherText)
 
 TEST_F(ConsoleInput, WholeNumbersCoverSixteenBits)
 {
-    for (const auto& [text, number] : {std::pair{"-32768", -32768}, {"32767", 32767}, {"+7", 7}, {"-0", 0}, {"007", 7}}) {
+    for (const auto& [text, number] :
+         {std::pair{"-32768", -32768}, {"32767", 32767}, {"+7", 7}, {"-0", 0}, {"007", 7}}) {
         feed(text);
         const console::Entry<std::int16_t> entry = console::read_whole_number();
         EXPECT_EQ(entry.found, Found::number) << text;

@@ -10,8 +10,8 @@
 #include <cstdint>
 
 using namespace pellumar;
-using arithmetic::dms_to_decimal;
 using arithmetic::decimal_to_dms;
+using arithmetic::dms_to_decimal;
 
 namespace {
 
@@ -44,8 +44,9 @@ TEST(DmsToDecimal, AgreesWithExactArithmeticOnASpreadOfEntries)
     for (int degrees = 0; degrees <= 32767; degrees += degrees < 400 ? 1 : 97) {
         for (int minutes = 0; minutes < 60; ++minutes) {
             for (int seconds = 0; seconds < 60; ++seconds) {
-                const float output = dms_to_decimal(static_cast<std::int16_t>(degrees), static_cast<std::int16_t>(minutes),
-                                                    static_cast<std::int16_t>(seconds));
+                const float output =
+                    dms_to_decimal(static_cast<std::int16_t>(degrees), static_cast<std::int16_t>(minutes),
+                                   static_cast<std::int16_t>(seconds));
                 ASSERT_EQ(standard_fallbacks::bit_cast<std::uint32_t>(output),
                           standard_fallbacks::bit_cast<std::uint32_t>(exact::dms_to_decimal(degrees, minutes, seconds)))
                     << degrees << "d " << minutes << "m " << seconds << "s";
@@ -61,8 +62,8 @@ TEST(DecimalToDms, TruncatesEachPartOfTheFloatValue)
         float degrees, minutes, seconds;
     };
     const Case cases[] = {
-        {1.05F, 1, 2, 59}, {12.5083F, 12, 30, 29}, {23.456F, 23, 27, 21}, {10.1F, 10, 6, 0},
-        {0.56F, 0, 33, 35}, {29.9999F, 29, 59, 59}, {0.00001F, 0, 0, 0}, {0.0F, 0, 0, 0},
+        {1.05F, 1, 2, 59},  {12.5083F, 12, 30, 29}, {23.456F, 23, 27, 21}, {10.1F, 10, 6, 0},
+        {0.56F, 0, 33, 35}, {29.9999F, 29, 59, 59}, {0.00001F, 0, 0, 0},   {0.0F, 0, 0, 0},
     };
     for (const Case& c : cases) {
         const DmsParts parts = decimal_to_dms(c.input);

@@ -53,11 +53,48 @@ void expect_same(const Scanned<Number>& in_pieces, const Scanned<Number>& whole,
 TEST(EntryInPieces, ReadsAsTheScanOfTheWholeTextWhereverItIsCut)
 {
     const char* const texts[] = {
-        "", "x", "-", "+", "+-1", "0", "-0", "007", "32767", "32768", "-32768", "-32769", "000000000032767",
-        "99999999999999999999", "12abc", ".", ".5", "5.", "-.5e", "2e", "2e+", "2e+x", "1e39", "-1e-50", "1e-46",
-        "1.5e-45", "0.000000000000000000000000000000000000000000000001e45", "3.4028235e38", "3.4028236e38",
-        "12.5083", "1.05 2", "0.1e1e1", ".e5", "-0.0e-0", "1E+05", "123456789012345678901234567890e-29",
-        "0x1", "nan", "4294967297.5", "1..5", "16777217", "340282356779733661637539395458142568448",
+        "",
+        "x",
+        "-",
+        "+",
+        "+-1",
+        "0",
+        "-0",
+        "007",
+        "32767",
+        "32768",
+        "-32768",
+        "-32769",
+        "000000000032767",
+        "99999999999999999999",
+        "12abc",
+        ".",
+        ".5",
+        "5.",
+        "-.5e",
+        "2e",
+        "2e+",
+        "2e+x",
+        "1e39",
+        "-1e-50",
+        "1e-46",
+        "1.5e-45",
+        "0.000000000000000000000000000000000000000000000001e45",
+        "3.4028235e38",
+        "3.4028236e38",
+        "12.5083",
+        "1.05 2",
+        "0.1e1e1",
+        ".e5",
+        "-0.0e-0",
+        "1E+05",
+        "123456789012345678901234567890e-29",
+        "0x1",
+        "nan",
+        "4294967297.5",
+        "1..5",
+        "16777217",
+        "340282356779733661637539395458142568448",
     };
     for (const std::string text : texts) {
         const std::string terminated = text + '\0';  // the scans stop on the NUL
@@ -151,7 +188,7 @@ TEST(ScanDecimal, TenDigitsBeyondThirtyTwoBitsAreReadExactly)
         const char* text;
         float value;
     } cases[] = {
-        {"4294967296", 4294967296.0F}, {"4.294967296", 4.294967296F}, {"0.4294967296", 0.4294967296F},
+        {"4294967296", 4294967296.0F},   {"4.294967296", 4.294967296F}, {"0.4294967296", 0.4294967296F},
         {"-42949.67296", -42949.67296F}, {"9999999999", 9999999999.0F}, {"4294967297.5", 4294967297.5F},
         {"1.000000001", 1.000000001F},
     };
@@ -167,8 +204,8 @@ TEST(ScanDecimal, TenDigitsBeyondThirtyTwoBitsAreReadExactly)
 
 TEST(LongDecimals, RoundAsTheirExactValueDoesAroundATie)
 {
-    const float below_ties[] = {1.05F, 0.1F, 29.999998F, 16777216.0F, 3e-39F, FLT_TRUE_MIN, 0.0F, FLT_MAX,
-                                std::nextafter(1.0F, 2.0F)};
+    const float below_ties[] = {
+        1.05F, 0.1F, 29.999998F, 16777216.0F, 3e-39F, FLT_TRUE_MIN, 0.0F, FLT_MAX, std::nextafter(1.0F, 2.0F)};
     constexpr std::size_t long_tail = 3000;
     for (const float lower : below_ties) {
         const float upper = std::nextafter(lower, std::numeric_limits<float>::infinity());
@@ -217,14 +254,20 @@ TEST(LongDecimals, TooSmallForAFloatIsZeroOfItsSignAndTooLargeIsNoNumber)
         bool negative_zero;
     };
     const Case cases[] = {
-        {"1e-50", true, false}, {"-1e-50", true, true}, {"1e-46", true, false}, {"-1e-46", true, true},
-        {"0." + std::string(50, '0') + "1", true, false}, {"1e-" + std::string(5000, '9'), true, false},
+        {"1e-50", true, false},
+        {"-1e-50", true, true},
+        {"1e-46", true, false},
+        {"-1e-46", true, true},
+        {"0." + std::string(50, '0') + "1", true, false},
+        {"1e-" + std::string(5000, '9'), true, false},
         {"-" + std::string(5000, '1') + "e-" + std::string(20, '9'), true, true},
-        {"1e39", false, false}, {"1e" + std::string(5000, '9'), false, false},
+        {"1e39", false, false},
+        {"1e" + std::string(5000, '9'), false, false},
         {"0.0000001e" + std::string(5000, '0') + "46", false, false},
     };
     for (const Case& c : cases) {
-        for (const Scanned<float>& scanned : {scan_decimal((c.text + '\0').c_str()), scanned_in_pieces<float>(c.text, 64)}) {
+        for (const Scanned<float>& scanned :
+             {scan_decimal((c.text + '\0').c_str()), scanned_in_pieces<float>(c.text, 64)}) {
             EXPECT_EQ(scanned.is_number, c.is_number) << c.text.substr(0, 40);
             if (c.is_number) {
                 EXPECT_EQ(scanned.number, 0.0F) << c.text.substr(0, 40);

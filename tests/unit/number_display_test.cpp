@@ -44,10 +44,23 @@ TEST(NumberDisplay, FloatsFollowTheDocumentedExamples)
 
 TEST(NumberDisplay, FloatsMatchPrintfGeneralAcrossAllMagnitudes)
 {
-    const float specials[] = {0.0F, -0.0F, std::numeric_limits<float>::max(), std::numeric_limits<float>::lowest(),
-                              std::numeric_limits<float>::min(), std::numeric_limits<float>::denorm_min(),
-                              std::numeric_limits<float>::infinity(), 999999.5F, 99999.95F, 0.000099999997F,
-                              999999.0F, 1e6F, 1.0F, -1.0F, 59.0F, 16777216.0F, 0.5F};
+    const float specials[] = {0.0F,
+                              -0.0F,
+                              std::numeric_limits<float>::max(),
+                              std::numeric_limits<float>::lowest(),
+                              std::numeric_limits<float>::min(),
+                              std::numeric_limits<float>::denorm_min(),
+                              std::numeric_limits<float>::infinity(),
+                              999999.5F,
+                              99999.95F,
+                              0.000099999997F,
+                              999999.0F,
+                              1e6F,
+                              1.0F,
+                              -1.0F,
+                              59.0F,
+                              16777216.0F,
+                              0.5F};
     for (const float number : specials) {
         EXPECT_EQ(shown(number), printf_general(number));
     }

@@ -36,7 +36,8 @@ void expect_read_as_from_chars(const std::string& text, const std::string& beyon
     ASSERT_EQ(got.ptr - whole.data(), expected.ptr - whole.data()) << text;
     ASSERT_EQ(got.ec, expected.ec) << text;
     if (expected.ec == std::errc{}) {
-        ASSERT_EQ(standard_fallbacks::bit_cast<std::uint32_t>(stand_in), standard_fallbacks::bit_cast<std::uint32_t>(standard))
+        ASSERT_EQ(standard_fallbacks::bit_cast<std::uint32_t>(stand_in),
+                  standard_fallbacks::bit_cast<std::uint32_t>(standard))
             << text;
     }
 }
@@ -46,10 +47,11 @@ TEST(StandardFallbacks, StrtofReadsDecimalEntriesAsFromChars)
     const std::string texts[] = {
         "0", "-0", "12.5", ".5", "5.", "-29.5", "1e5", "1E-05", "2.5e+1", "1e", "1.5e+", "1.5e-x", "-", ".", "1.2.3",
         // Ties, and the edges of the range: overflow, the smallest normal and subnormal, underflow.
-        "16777217", "16777219", "4294967297.5", "3.4028234e38", "3.40282356e38", "3.40282357e38", "3.4028236e38", "1e39",
-        "1.17549435e-38", "1e-40", "1.4e-45", "7.1e-46", "7.006492321624085e-46", "7e-46", "1e-46", "1e-50", "0e-999",
-        "0.0000000000000000000000000000000000000000000000001", std::string(70, '0') + "1.5", "0." + std::string(3000, '5'),
-        "1" + std::string(38, '0'), "1" + std::string(39, '0'), "-" + std::string(45, '9') + "e-90"};
+        "16777217", "16777219", "4294967297.5", "3.4028234e38", "3.40282356e38", "3.40282357e38", "3.4028236e38",
+        "1e39", "1.17549435e-38", "1e-40", "1.4e-45", "7.1e-46", "7.006492321624085e-46", "7e-46", "1e-46", "1e-50",
+        "0e-999", "0.0000000000000000000000000000000000000000000000001", std::string(70, '0') + "1.5",
+        "0." + std::string(3000, '5'), "1" + std::string(38, '0'), "1" + std::string(39, '0'),
+        "-" + std::string(45, '9') + "e-90"};
     for (const std::string& text : texts) {
         expect_read_as_from_chars(text);
     }
@@ -86,8 +88,8 @@ TEST(StandardFallbacks, SnprintfWritesEveryFloatAsToChars)
             char stand_in[64];
             char* const standard_end =
                 std::to_chars(standard, standard + sizeof standard, number, std::chars_format::general, precision).ptr;
-            char* const stand_in_end =
-                standard_fallbacks::general_to_chars_by_snprintf(stand_in, stand_in + sizeof stand_in, number, precision);
+            char* const stand_in_end = standard_fallbacks::general_to_chars_by_snprintf(
+                stand_in, stand_in + sizeof stand_in, number, precision);
             ASSERT_EQ(std::string(stand_in, stand_in_end), std::string(standard, standard_end)) << precision;
         }
     }
