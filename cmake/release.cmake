@@ -6,10 +6,9 @@
 # its packages are checked, two clones are shown to make the same Linux package and
 # tarball, and the target pellumar_dist puts every release file in dist/ with SHA256SUMS.
 include(${CMAKE_CURRENT_LIST_DIR}/scripts/presets_with_role.cmake)
-pellumar_presets_with_role(shipped shipped_presets)
-set(PELLUMAR_RELEASE_PRESETS ${shipped_presets} CACHE STRING
-    "The presets whose builds make the release; CMakePresets.json marks them shipped")
-set(PELLUMAR_DIST_DIR ${PROJECT_SOURCE_DIR}/dist CACHE PATH "Where the release files are put")
+if(NOT PELLUMAR_RELEASE_PRESETS)
+  pellumar_presets_with_role(shipped PELLUMAR_RELEASE_PRESETS)
+endif()
 cmake_host_system_information(RESULT cores QUERY NUMBER_OF_LOGICAL_CORES)
 # A release starts afresh, so that nothing a failed one left is shipped or checked.
 file(REMOVE_RECURSE ${PELLUMAR_DIST_DIR})

@@ -1,20 +1,8 @@
 # SPDX-License-Identifier: MIT
 # SPDX-FileCopyrightText: 2026 the Pellumar authors
 
-# Installation on Linux, into the usual folders, and the Debian package. The package
-# and the tarball (linux_tarball.cmake) each take the components they need: the plain
-# install takes program, documents, license and manual.
-include(GNUInstallDirs)
-install(TARGETS pellumar RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT program)
-install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT documents)
-# The Debian package states the license in its copyright file instead, as Debian asks.
-install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT license)
-install(FILES ${PROJECT_BINARY_DIR}/pellumar.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT manual)
-if(PELLUMAR_STATIC_PROGRAM)
-  install(TARGETS pellumar_static RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT static_program
-          EXCLUDE_FROM_ALL)
-endif()
-
+# The Debian package, from the components that the top level installs and the files
+# below.
 # The Debian package carries the manual and a changelog compressed, as Debian policy
 # asks, and a copyright file, in place of the plain manual.
 set(debian_dir ${PROJECT_BINARY_DIR}/debian)
@@ -31,8 +19,6 @@ install(FILES ${debian_dir}/pellumar.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/ma
 install(FILES ${debian_dir}/changelog.gz doc/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT debian
         EXCLUDE_FROM_ALL)
 
-set(PELLUMAR_PACKAGE_MAINTAINER "Pellumar maintainers <pellumar@example.org>" CACHE STRING
-    "The maintainer named in the Debian package")
 set(CPACK_GENERATOR DEB)
 string(CONCAT CPACK_PACKAGE_DESCRIPTION
   "A very basic console calculator for astrology, or for anything else where\n"

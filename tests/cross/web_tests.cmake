@@ -15,7 +15,6 @@ find_file(WEBKIT_MINIBROWSER MiniBrowser
   PATHS /usr/lib/${CMAKE_LIBRARY_ARCHITECTURE} /usr/lib/x86_64-linux-gnu /usr/lib/aarch64-linux-gnu /usr/lib
   PATH_SUFFIXES webkit2gtk-4.1 webkit2gtk-4.0 NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
 include(${CMAKE_CURRENT_LIST_DIR}/host_build.cmake)
-set(PELLUMAR_NODE_MODULES ${PROJECT_SOURCE_DIR}/node_modules CACHE PATH "Where npm ci put the page tests' packages")
 
 # A test of the page by a script of tests/cross/web, run by Node, after the command in
 # page_test_launcher if the caller sets one.
