@@ -28,7 +28,7 @@ public:
     // may take is known when compiling, so that a whole line costs one test for room:
     // the pieces of the result lines are most of what the calculator writes. It is
     // always inline: _FORTIFY_SOURCE makes each copy look dearer to the compiler, which
-    // would otherwise call it, at a cost of a tenth of a conversion.
+    // would otherwise call it, at a cost that bench/README.md gives.
     template <typename... Pieces>
     [[gnu::always_inline]] void write(const Pieces&... pieces);
 
