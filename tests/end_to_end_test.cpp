@@ -23,6 +23,8 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 using namespace pellumar;
 
@@ -314,44 +316,78 @@ INSTANTIATE_TEST_SUITE_P(BadInput, Sessions, testing::ValuesIn(bad_input), sessi
 // Entries of every length about the 16 KiB input block and far beyond it are read by
 // the same rules: leading zeros decide nothing, a long fraction or exponent is read
 // whole, and a long text that forms no number is still none.
-class LongEntries : public testing::TestWithParam<std::size_t> {};
-
-TEST_P(LongEntries, AreReadAtEveryPromptAsShortOnesAre)
+// Each place of text in a template of tests/sessions/long_entries.tsv replaced by what
+// it stands for.
+std::string expanded(std::string text, const std::vector<std::pair<std::string, std::string>>& places)
 {
-    const std::size_t length = GetParam();
-    const std::string zeros(length, '0');
-    struct Case {
-        const char* where;
-        std::string input;
-        std::string after_banner;
-    };
-    const Case cases[] = {
-        {"menu", zeros + "1 5 6 7 " + zeros + "3 1 1 1 1\n",
-         menu + dms_prompts + dms_result("5d 6m 7s", "5.10194") + menu + farewell},
-        {"menu, no number", std::string(length, '-') + "1 1 1 1\n", menu + farewell},
-        {"menu, beyond 16 bits", "1" + zeros + " 1 1 1 1\n", menu + farewell},
-        {"whole-number prompt", "1\n" + zeros + "5 -" + zeros + "6 6 " + zeros + "7\n3\n",
-         menu + "\nDegrees:Minutes:" + sixty_rule + "Seconds:" + dms_result("5d 6m 7s", "5.10194") + menu + farewell},
-        {"whole-number prompt, no number", "1 " + std::string(length, '+') + " 8\n9 0 0 3\n",
-         menu + "\nDegrees:" + degree_rule + "Minutes:Seconds:" + dms_result("9d 0m 0s", "9") + menu + farewell},
-        {"decimal prompt",
-         "2 " + zeros + "12.5" + zeros + " 2 0." + zeros + "125e" + std::to_string(length + 2) + " 2 1.25e" + zeros +
-             "1 3\n",
-         menu + decimal_prompt + decimal_result("12.5", "12d 30m 0s") + menu + decimal_prompt +
-             decimal_result("12.5", "12d 30m 0s") + menu + decimal_prompt + decimal_result("12.5", "12d 30m 0s") +
-             menu + farewell},
-        {"decimal prompt, no number", "2 1" + zeros + "e 5\n1" + zeros + "\n0.5 3\n",
-         menu + decimal_prompt + thirty_rule + thirty_rule + decimal_result("0.5", "0d 30m 0s") + menu + farewell},
-    };
-    for (const Case& c : cases) {
-        const Outcome result = run(c.input);
-        EXPECT_EQ(result.output, banner + c.after_banner) << c.where << ", " << length << " characters";
-        EXPECT_EQ(result.status, 0) << c.where;
+    for (const auto& [place, replacement] : places) {
+        for (std::size_t at = text.find(place); at != std::string::npos;
+             at = text.find(place, at + replacement.size())) {
+            text.replace(at, place.size(), replacement);
+        }
     }
+    return text;
 }
 
-INSTANTIATE_TEST_SUITE_P(AboutTheBlockAndBeyond, LongEntries,
-                         testing::Values(4096, 4097, 16383, 16384, 16385, 100'000, 10'000'000));
+struct LongEntryCase {
+    std::string name;
+    std::string input;
+    std::string after_banner;
+};
+
+// The lengths and the cases of tests/sessions/long_entries.tsv, shared with the cross
+// builds' comparison.
+std::pair<std::vector<std::size_t>, std::vector<LongEntryCase>> long_entry_table()
+{
+    std::ifstream file(PELLUMAR_LONG_ENTRIES);
+    std::vector<std::size_t> lengths;
+    std::vector<LongEntryCase> cases;
+    for (std::string line; std::getline(file, line);) {
+        if (line.empty() || line.starts_with('#')) {
+            continue;
+        }
+        std::vector<std::string> columns;
+        std::istringstream fields(line);
+        for (std::string column; std::getline(fields, column, '\t');) {
+            columns.push_back(expanded(column, {{"\\n", "\n"}}));
+        }
+        if (columns.front() == "lengths") {
+            for (std::size_t column = 1; column < columns.size(); ++column) {
+                lengths.push_back(std::stoul(columns[column]));
+            }
+        } else if (columns.size() == 3) {
+            cases.push_back({columns[0], columns[1], columns[2]});
+        } else {
+            ADD_FAILURE() << "a case of " << PELLUMAR_LONG_ENTRIES << " without three columns: " << line;
+        }
+    }
+    return {lengths, cases};
+}
+
+TEST(LongEntries, AreReadAtEveryPromptAsShortOnesAre)
+{
+    const auto [lengths, cases] = long_entry_table();
+    ASSERT_FALSE(lengths.empty() || cases.empty()) << "no table in " << PELLUMAR_LONG_ENTRIES;
+    const std::vector<std::pair<std::string, std::string>> texts = {{"{menu}", menu},
+                                                                    {"{dms_prompts}", dms_prompts},
+                                                                    {"{decimal_prompt}", decimal_prompt},
+                                                                    {"{degree_rule}", degree_rule},
+                                                                    {"{sixty_rule}", sixty_rule},
+                                                                    {"{thirty_rule}", thirty_rule},
+                                                                    {"{farewell}", farewell}};
+    for (const std::size_t length : lengths) {
+        const std::vector<std::pair<std::string, std::string>> entries = {{"{zeros}", std::string(length, '0')},
+                                                                          {"{minuses}", std::string(length, '-')},
+                                                                          {"{pluses}", std::string(length, '+')},
+                                                                          {"{length+2}", std::to_string(length + 2)}};
+        for (const LongEntryCase& c : cases) {
+            const Outcome result = run(expanded(c.input, entries));
+            EXPECT_EQ(result.output, banner + expanded(c.after_banner, texts))
+                << c.name << ", " << length << " characters";
+            EXPECT_EQ(result.status, 0) << c.name << ", " << length << " characters";
+        }
+    }
+}
 
 const Session end_of_input[] = {
     {"AtTheMenu", "", menu + farewell},

@@ -31,23 +31,40 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from conversions import generate  # noqa: E402
 
 
+LONG_ENTRIES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "sessions", "long_entries.tsv")
+
+
+def long_entries():
+    """The inputs of sessions/long_entries.tsv, each case at each of its lengths:
+    entries that reach to and past the input block and far beyond, at every prompt."""
+    lengths, cases = [], []
+    with open(LONG_ENTRIES, encoding="utf-8") as table:
+        for line in table:
+            columns = line.rstrip("\n").split("\t")
+            if line.startswith("#") or not line.strip():
+                continue
+            if columns[0] == "lengths":
+                lengths = [int(length) for length in columns[1:]]
+            else:
+                cases.append((columns[0], columns[1].replace("\\n", "\n")))
+    inputs = []
+    for length in lengths:
+        for name, template in cases:
+            text = (template.replace("{zeros}", "0" * length).replace("{minuses}", "-" * length)
+                    .replace("{pluses}", "+" * length).replace("{length+2}", str(length + 2)))
+            inputs.append((f"{name}, {length} characters", text.encode()))
+    return inputs
+
+
 def edge_entries():
     """Entries whose reading is most particular, as name and text: zeros of either
-    sign and decimals too small for a float; at the menu, at a whole-number prompt and
-    at the decimal prompt, entries whose length reaches to and past the input block
-    and far beyond, with leading zeros, long fractions and long exponents, and long
-    texts that form no number; and a menu entry that is no number, with no line end."""
+    sign and decimals too small for a float; the long entries of every prompt; and a
+    menu entry that is no number, with no line end."""
     cases = [("signed zeros and tiny decimals",
-              "2 -0 2 -0.0 2 -.0 2 -0e5 2 1e-50 2 -1e-50 2 1e-46 2 0." + "0" * 50 + "1 2 1e39\n0.5 3\n")]
-    for length in (4096, 4097, 16385, 100_000, 10_000_000):
-        zeros = "0" * length
-        cases.append((f"entries of {length} characters",
-                      f"{zeros}1\n{zeros}5 -{zeros}6 {zeros}6 {zeros}7\n"
-                      f"2 {zeros}12.5{zeros}\n2 1.25e{zeros}1\n2 0.{zeros}125e{length + 2}\n"
-                      f"2 1{zeros}e 5\n1{zeros}\n{'+' * length}\n1e{'0' * 5000}1\n"
-                      f"1 {'-' * length} 9\n1 2 3\n{zeros}3\n"))
-    cases.append(("a menu entry that is no number, with no line end", "q"))
-    return [(name, text.encode()) for name, text in cases]
+              b"2 -0 2 -0.0 2 -.0 2 -0e5 2 1e-50 2 -1e-50 2 1e-46 2 0." + b"0" * 50 + b"1 2 1e39\n0.5 3\n")]
+    cases += long_entries()
+    cases.append(("a menu entry that is no number, with no line end", b"q"))
+    return cases
 
 
 def children_cpu_seconds():
@@ -203,7 +220,7 @@ def main():
         if arguments.target == "windows":
             variants.append(("Ctrl+Z in a pipe", b"2\r\n\x1a\r\n1.5\r\n\x1a3\r\n"))  # no end there
         for name, text in variants:
-            path = os.path.join(work, name.replace(" ", "_"))
+            path = os.path.join(work, name.replace(" ", "_").replace(",", ""))
             with open(path, "wb") as out:
                 out.write(text)
             inputs.append((name, path))
