@@ -5,7 +5,8 @@
 # A Linux build's packages: installs the build into a temporary prefix and runs it,
 # builds its Debian package, unpacks that into a temporary root and runs it, and lints
 # the manual and the package. A build for another architecture runs under its
-# emulator. A build with the static program also makes its tarball and checks it; a
+# emulator. A build with the static program also makes its tarball and its RPM and
+# checks them (the RPM installed into a root of its own, verified and removed); a
 # hardened one is checked for its hardening.
 # Usage: tests/packaging/linux.sh BUILD_DIR
 source "$(dirname "$0")/common.sh"
@@ -40,7 +41,7 @@ check_program "${emulator[@]}" "$work/prefix/bin/pellumar"
 lint_manual "$work/prefix/share/man/man1/pellumar.1"
 
 echo "== Debian package"
-rm -f "$build"/pellumar_*.deb "$build"/pellumar-*.tar.gz
+rm -f "$build"/pellumar_*.deb "$build"/pellumar-*.tar.gz "$build"/pellumar-*.rpm
 cmake --build "$build" --target pellumar_packages
 deb=$(ls "$build"/pellumar_*.deb)
 dpkg-deb --field "$deb"
@@ -93,5 +94,37 @@ if [ -f "$build/static/pellumar" ]; then
     fi
   done
   echo "the tarball's program answers every session as the tested build does"
+
+  echo "== RPM of the static program, made with the package"
+  rpm_file=$(ls "$build"/pellumar-*.rpm)
+  version=$(sed -n 's/^project(pellumar VERSION \([0-9.]*\).*/\1/p' "$(dirname "$0")/../../CMakeLists.txt")
+  rpm -qpi "$rpm_file"
+  fields=$(rpm -qp --qf '%{NAME} %{VERSION} %{RELEASE} %{LICENSE} %{URL}' "$rpm_file")
+  [ "$fields" = "pellumar $version 1 MIT https://example.org/pellumar" ] || { echo "the RPM says: $fields"; exit 1; }
+  requires=$(rpm -qp --requires "$rpm_file" | grep -v '^rpmlib(' || true)
+  [ -z "$requires" ] || { echo "the static program's RPM requires: $requires"; exit 1; }
+  files=$(rpm -qpl "$rpm_file" | tr '\n' ' ')
+  expected="/usr/bin/pellumar /usr/share/doc/pellumar /usr/share/doc/pellumar/LICENSE /usr/share/man/man1/pellumar.1.gz "
+  [ "$files" = "$expected" ] || { echo "the RPM holds: $files"; echo "expected:     $expected"; exit 1; }
+  [ "$(rpm -qp --licensefiles "$rpm_file")" = /usr/share/doc/pellumar/LICENSE ] ||
+    { echo "the RPM marks no license file"; exit 1; }
+  rpmlint --strict -c "$(dirname "$0")/rpmlint.toml" "$rpm_file"
+  root="$work/rpm_root"
+  # Debian's rpm keeps its database in the home folder unless told.
+  rpm_in_root=(rpm --root "$root" --dbpath /var/lib/rpm)
+  "${rpm_in_root[@]}" --initdb
+  "${rpm_in_root[@]}" -i --nodeps --ignorearch "$rpm_file"
+  "${rpm_in_root[@]}" -V pellumar
+  lint_manual "$root/usr/share/man/man1/pellumar.1.gz"
+  for session in "$sessions"/*.txt; do
+    expected_output=$("${emulator[@]}" "$build/pellumar_without_pause" <"$session"; echo "status $?")
+    output=$("${emulator[@]}" "$root/usr/bin/pellumar" <"$session"; echo "status $?")
+    [ "$output" = "$expected_output" ] || { echo "the RPM's program differs on $session"; exit 1; }
+  done
+  "${rpm_in_root[@]}" -e pellumar
+  left=$(find "$root" -path "$root/var" -prune -o ! -type d -print)
+  [ -z "$left" ] || { echo "rpm -e left: $left"; exit 1; }
+  [ ! -e "$root/usr/share/doc/pellumar" ] || { echo "rpm -e left the documents' folder"; exit 1; }
+  echo "the RPM installs, answers every session as the tested build does, verifies and uninstalls whole"
 fi
 echo "install and package: passed"

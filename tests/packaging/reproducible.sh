@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: MIT
 # SPDX-FileCopyrightText: 2026 the Pellumar authors
 
-# Builds the last commit's Debian package and tarball twice, from two clones in
+# Builds the last commit's Debian package, tarball and RPM twice, from two clones in
 # folders of different names and depths, one after the other, the second under another
 # host name and umask, and fails unless both make the same bytes. Where they differ,
 # diffoscope says how.
@@ -21,7 +21,7 @@ build_artifacts() {
   cmake --build "$build" -j "$(nproc)" >/dev/null
   cmake --build "$build" --target pellumar_packages >/dev/null
   mkdir -p "$artifacts"
-  cp "$build"/pellumar_*.deb "$build"/pellumar-*.tar.gz "$artifacts"
+  cp "$build"/pellumar_*.deb "$build"/pellumar-*.tar.gz "$build"/pellumar-*.rpm "$artifacts"
 }
 
 build_artifacts "$work/first/pellumar" "$work/first_artifacts"
