@@ -109,7 +109,8 @@ function clearTranscript() {
 }
 
 // Entries as the program gets them: full-width and other compatibility forms as ASCII
-// (NFKC), and a comma, the decimal mark of many keypads, as the program's point.
+// (NFKC), a comma, the decimal mark of many keypads, as the program's point, and the
+// minus sign of typeset text, which NFKC keeps, as the hyphen-minus.
 function asTyped(text) {
   return text.normalize("NFKC").replace(/[,\u2212]/g, (mark) => (mark === "," ? "." : "-"));
 }
