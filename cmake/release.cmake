@@ -47,6 +47,9 @@ foreach(preset ${PELLUMAR_RELEASE_PRESETS})
   set_tests_properties(${preset} ${preset}_packages PROPERTIES RESOURCE_LOCK build-${preset})
 endforeach()
 add_test(NAME reproducible COMMAND ${PROJECT_SOURCE_DIR}/tests/packaging/reproducible.sh)
+if(windows IN_LIST PELLUMAR_RELEASE_PRESETS)
+  add_test(NAME reproducible_windows COMMAND ${PROJECT_SOURCE_DIR}/tests/packaging/reproducible.sh windows)
+endif()
 
 add_custom_target(pellumar_dist
   COMMAND ${CMAKE_COMMAND} -D PELLUMAR_SOURCE_DIR=${PROJECT_SOURCE_DIR} -D DIST_DIR=${PELLUMAR_DIST_DIR}

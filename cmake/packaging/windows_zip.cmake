@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: MIT
 # SPDX-FileCopyrightText: 2026 the Pellumar authors
 
-# Installation on Windows: everything in one folder, zipped as it is.
+# Installation on Windows: everything in one folder, zipped as it is, and an installer.
 include(${CMAKE_CURRENT_LIST_DIR}/manual_text.cmake)
 install(TARGETS pellumar RUNTIME DESTINATION .)
 install(FILES README.md LICENSE ${PROJECT_BINARY_DIR}/pellumar.txt DESTINATION .)
@@ -14,3 +14,26 @@ else()
 endif()
 set(CPACK_PACKAGE_FILE_NAME ${CPACK_PACKAGE_NAME}-${CPACK_PACKAGE_VERSION}-${CPACK_SYSTEM_NAME})
 set(CPACK_STRIP_FILES ON)
+
+# The installer: the same files in bin\ of Program Files\Pellumar, with the PATH
+# helper, which adds that folder to the machine's PATH and takes it out on uninstall.
+install(TARGETS pellumar pellumar_path RUNTIME DESTINATION bin COMPONENT installer EXCLUDE_FROM_ALL)
+install(FILES README.md LICENSE ${PROJECT_BINARY_DIR}/pellumar.txt DESTINATION bin COMPONENT installer
+        EXCLUDE_FROM_ALL)
+list(APPEND CPACK_GENERATOR NSIS)
+# The NSIS commands below hold quotes, which CPackConfig.cmake must keep as they are.
+set(CPACK_VERBATIM_VARIABLES TRUE)
+set(CPACK_PACKAGE_VENDOR "the Pellumar authors")
+set(CPACK_PACKAGE_INSTALL_DIRECTORY Pellumar)
+set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY Pellumar)
+set(CPACK_NSIS_DISPLAY_NAME Pellumar)
+set(CPACK_NSIS_PACKAGE_NAME Pellumar)
+set(CPACK_NSIS_PUBLISHER "the Pellumar authors")
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
+set(CPACK_NSIS_MENU_LINKS bin/pellumar.exe Pellumar)
+# No file times in the installer, so that the same sources make the same bytes.
+set(CPACK_NSIS_EXTRA_PREINSTALL_COMMANDS "SetDateSave off")
+set(CPACK_NSIS_EXTRA_INSTALL_COMMANDS "ExecWait '\"$INSTDIR\\bin\\pellumar-path.exe\" add \"$INSTDIR\\bin\"'")
+set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS
+    "ExecWait '\"$INSTDIR\\bin\\pellumar-path.exe\" remove \"$INSTDIR\\bin\"'")

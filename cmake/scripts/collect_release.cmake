@@ -10,7 +10,7 @@ set(names)
 foreach(preset ${PRESETS})
   set(build ${PELLUMAR_SOURCE_DIR}/build-${preset})
   set(package_patterns ${build}/pellumar_*.deb ${build}/pellumar-*.tar.gz ${build}/pellumar-*.rpm
-                       ${build}/pellumar-*.zip)
+                       ${build}/pellumar-*.zip ${build}/pellumar-*-setup.exe)
   file(GLOB stale ${package_patterns})
   if(stale)
     file(REMOVE ${stale})

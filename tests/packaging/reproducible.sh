@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: MIT
 # SPDX-FileCopyrightText: 2026 the Pellumar authors
 
-# Builds the last commit's Debian package, tarball and RPM twice, from two clones in
+# Builds the last commit's packages that must be reproducible twice (the Debian
+# package, tarball and RPM of a Linux preset, the installer of the windows preset), from two clones in
 # folders of different names and depths, one after the other, the second under another
 # host name and umask, and fails unless both make the same bytes. Where they differ,
 # diffoscope says how.
@@ -21,7 +22,9 @@ build_artifacts() {
   cmake --build "$build" -j "$(nproc)" >/dev/null
   cmake --build "$build" --target pellumar_packages >/dev/null
   mkdir -p "$artifacts"
-  cp "$build"/pellumar_*.deb "$build"/pellumar-*.tar.gz "$build"/pellumar-*.rpm "$artifacts"
+  find "$build" -maxdepth 1 \( -name 'pellumar_*.deb' -o -name 'pellumar-*.tar.gz' -o -name 'pellumar-*.rpm' \
+    -o -name 'pellumar-*-setup.exe' \) -exec cp {} "$artifacts" \;
+  [ -n "$(ls "$artifacts")" ] || { echo "$build made no package to compare"; exit 1; }
 }
 
 build_artifacts "$work/first/pellumar" "$work/first_artifacts"

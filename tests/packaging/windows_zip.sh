@@ -3,7 +3,8 @@
 # SPDX-FileCopyrightText: 2026 the Pellumar authors
 
 # A Windows build's zip: it must hold exactly the program, the README, the license and
-# the manual as text, and the unpacked program must run under Wine.
+# the manual as text, and the unpacked program must run under Wine. Then the build's
+# installer, by windows_installer.sh.
 # Usage: tests/packaging/windows_zip.sh BUILD_DIR
 source "$(dirname "$0")/common.sh"
 
@@ -22,3 +23,4 @@ unzip -q "$zip" -d "$work"
 trap '"$build/wine_emulator.sh" --stop; rm -rf "$work"' EXIT
 check_program "$build/wine_emulator.sh" "$work/$top/pellumar.exe"
 echo "Windows zip: passed"
+"$(dirname "$0")/windows_installer.sh" "$build"
