@@ -32,8 +32,6 @@ set(CPACK_NSIS_PUBLISHER "the Pellumar authors")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
 set(CPACK_NSIS_MENU_LINKS bin/pellumar.exe Pellumar)
-# No file times in the installer, so that the same sources make the same bytes.
-set(CPACK_NSIS_EXTRA_PREINSTALL_COMMANDS "SetDateSave off")
 set(CPACK_NSIS_EXTRA_INSTALL_COMMANDS "ExecWait '\"$INSTDIR\\bin\\pellumar-path.exe\" add \"$INSTDIR\\bin\"'")
 set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS
     "ExecWait '\"$INSTDIR\\bin\\pellumar-path.exe\" remove \"$INSTDIR\\bin\"'")
