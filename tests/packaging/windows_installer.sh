@@ -29,6 +29,7 @@ wineserver -w
 
 key='HKLM\System\CurrentControlSet\Control\Session Manager\Environment'
 uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Pellumar'
+vendor_key='HKLM\Software\the Pellumar authors\Pellumar'
 folder='C:\Program Files\Pellumar\bin'
 installed="$WINEPREFIX/drive_c/Program Files/Pellumar"
 machine_path() {
@@ -38,7 +39,7 @@ set_machine_path() {
   wine reg add "$key" /v Path /t REG_EXPAND_SZ /d "$1" /f >/dev/null
 }
 install() {
-  wine "$installer" /S </dev/null
+  wine "$installer" /S "$@" </dev/null
   wineserver -w
 }
 # The uninstaller copies itself elsewhere and returns at once: its work is done when the
@@ -74,7 +75,18 @@ install
 [ "$(machine_path)" = "$before;$folder" ] || fail "an upgrade left the PATH: $(machine_path)"
 uninstall
 [ "$(machine_path)" = "$before" ] || fail "the PATH after the uninstall: $(machine_path)"
-if wine reg query "$uninstall_key" >/dev/null 2>&1; then fail "the uninstall left its key"; fi
+for left in "$uninstall_key" "$vendor_key"; do
+  if wine reg query "$left" >/dev/null 2>&1; then fail "the uninstall left the key $left"; fi
+done
+
+# /D= chooses the folder.
+install '/D=C:\Tools\Pellumar'
+installed="$WINEPREFIX/drive_c/Tools/Pellumar"
+[ -f "$installed/bin/pellumar.exe" ] || fail "/D= did not choose the folder"
+[ "$(machine_path)" = "$before;C:\Tools\Pellumar\bin" ] || fail "the PATH after an install with /D=: $(machine_path)"
+uninstall
+[ "$(machine_path)" = "$before" ] || fail "the PATH after uninstalling from the folder /D= chose: $(machine_path)"
+installed="$WINEPREFIX/drive_c/Program Files/Pellumar"
 
 long=${before#REG_EXPAND_SZ    }
 while [ ${#long} -lt 1350 ]; do
