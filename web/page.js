@@ -502,8 +502,8 @@ restartButton.addEventListener("click", () => {
 
 document.getElementById("copy").addEventListener("click", () => {
   const text = transcriptText();
-  (navigator.clipboard?.writeText(text) ?? Promise.reject(new Error("this browser has no clipboard here"))).then(() => say("Copied the transcript."),
-    (error) => say(`Could not copy: ${error.message}`));
+  const copied = navigator.clipboard?.writeText(text) ?? Promise.reject(new Error("this browser has no clipboard here"));
+  copied.then(() => say("Copied the transcript."), (error) => say(`Could not copy: ${error.message}`));
 });
 
 document.getElementById("save").addEventListener("click", () => {
@@ -531,7 +531,8 @@ document.getElementById("clear").addEventListener("click", () => {
 // Below about 600 px of height, as when a soft keyboard takes the screen, the header
 // keeps only its title row.
 if (window.visualViewport) {
-  const fit = () => document.documentElement.classList.toggle("compact", visualViewport.height * visualViewport.scale < 600);
+  const fit = () => document.documentElement.classList.toggle("compact",
+    visualViewport.height * visualViewport.scale < 600);
   visualViewport.addEventListener("resize", fit);
   fit();
 }

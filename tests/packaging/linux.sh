@@ -104,7 +104,8 @@ if [ -f "$build/static/pellumar" ]; then
   requires=$(rpm -qp --requires "$rpm_file" | grep -v '^rpmlib(' || true)
   [ -z "$requires" ] || { echo "the static program's RPM requires: $requires"; exit 1; }
   files=$(rpm -qpl "$rpm_file" | tr '\n' ' ')
-  expected="/usr/bin/pellumar /usr/share/doc/pellumar /usr/share/doc/pellumar/LICENSE /usr/share/man/man1/pellumar.1.gz "
+  expected="/usr/bin/pellumar /usr/share/doc/pellumar /usr/share/doc/pellumar/LICENSE "
+  expected+="/usr/share/man/man1/pellumar.1.gz "
   [ "$files" = "$expected" ] || { echo "the RPM holds: $files"; echo "expected:     $expected"; exit 1; }
   [ "$(rpm -qp --licensefiles "$rpm_file")" = /usr/share/doc/pellumar/LICENSE ] ||
     { echo "the RPM marks no license file"; exit 1; }

@@ -283,7 +283,8 @@ async function main() {
   await page.keyboard.press("Enter");
   const typedAfterClear = session.hostTranscript(options, [[menu, "2\n"], [decimalPrompt, "12.5\n"], [menu, "2\n"],
     [decimalPrompt, "12.75\n"], [menu, "3\n"]]);
-  const afterClear = typedAfterClear.slice(typedAfterClear.indexOf(menu), typedAfterClear.lastIndexOf(menu) + menu.length);
+  const afterClear = typedAfterClear.slice(typedAfterClear.indexOf(menu),
+    typedAfterClear.lastIndexOf(menu) + menu.length);
   const afterClearShown = await session.waitForTranscript(keyboard, (text) => text === afterClear);
   check(commaShown === "12.5" && wideShown === "2" && wideDecimalShown === "12.75" && afterClearShown === afterClear,
     "a comma is entered as a point, full-width forms as ASCII, shown so in the entry and the echo",
@@ -304,7 +305,8 @@ async function main() {
   // A click on the transcript leaves the keys to the entry; a selection there is copied.
   await page.click("#transcript", { position: { x: 40, y: 30 } });
   await page.keyboard.type("1");
-  const afterClick = { focus: await page.evaluate(() => document.activeElement.id), value: await page.inputValue("#entry") };
+  const afterClick = { focus: await page.evaluate(() => document.activeElement.id),
+    value: await page.inputValue("#entry") };
   check(afterClick.focus === "entry" && afterClick.value === "1", "keys typed after a click on the transcript go " +
     "to the entry", JSON.stringify(afterClick));
   await page.fill("#entry", "");

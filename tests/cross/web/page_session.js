@@ -37,7 +37,9 @@ function check(condition, what, detail = "") {
 
 // A browser that crashes, or whose driver loses it, is no verdict on the page: the
 // test runs once more, and says so. A test that fails a check is never run again.
-const browserLost = /Target crashed|Target (page, context or browser )?(has been )?closed|browser has disconnected|invalid session id|session deleted|no such window|ECONNRESET|ECONNREFUSED/i;
+const browserLost = new RegExp(["Target crashed", "Target (page, context or browser )?(has been )?closed",
+  "browser has disconnected", "invalid session id", "session deleted", "no such window", "ECONNRESET",
+  "ECONNREFUSED"].join("|"), "i");
 
 function run(main) {
   const attempt = (mayRetry) => main().catch((error) => {
