@@ -44,14 +44,17 @@ inline constexpr EntryRule<float> decimal_rule{
 };
 
 // Whether a conversion can go on with entry: an acceptable number, or the end of input.
+// A number is tested first, as nearly every entry is one.
 template <typename Number>
 bool settles(const console::Entry<Number>& entry, const EntryRule<Number>& rule)
 {
+    if (entry.found == console::Found::number) {
+        return rule.is_accepted(entry.number);
+    }
     if (entry.found == console::Found::other_text) {
         console::drop_rest_of_line();
     }
-    return entry.found == console::Found::end_of_input ||
-           (entry.found == console::Found::number && rule.is_accepted(entry.number));
+    return entry.found == console::Found::end_of_input;
 }
 
 // Each states its rule, asks again and reads until an entry settles, and gives that

@@ -48,12 +48,15 @@ struct UnreadInput {
 };
 extern UnreadInput unread_input;
 
-// Blank, or tab, line end, vertical tab, form feed and carriage return, which are
-// neighbours in ASCII. Every byte above the blank is tested once.
+// Blank, tab, line end, vertical tab, form feed and carriage return: one bit each in
+// a mask of the codes up to the blank, so that a byte costs a comparison and a bit test.
 inline bool is_white_space(char byte)
 {
+    constexpr std::uint64_t white_space_codes = std::uint64_t{1} << ' ' | std::uint64_t{1} << '\t' |
+                                                std::uint64_t{1} << '\n' | std::uint64_t{1} << '\v' |
+                                                std::uint64_t{1} << '\f' | std::uint64_t{1} << '\r';
     const auto code = static_cast<unsigned char>(byte);
-    return code <= ' ' && (code == ' ' || (code >= '\t' && code <= '\r'));
+    return code <= ' ' && ((white_space_codes >> code) & 1U) != 0;
 }
 
 template <typename Number>
@@ -80,8 +83,30 @@ Entry<Number> read_entry(Scanned<Number> (*scan)(const char*))
 
 }  // namespace detail
 
+// Nearly every whole number entered is a menu choice or a part of an angle: up to four
+// digits without a sign, then white space. Those are taken here without the general
+// scan: four digits cannot leave 16 bits, and the white space after them is both the
+// end of the number and proof that it ended within what has been read, since the NUL
+// after the unread bytes is none. The white space is taken too, as the next read would
+// skip it. Anything else, the general way.
 inline Entry<std::int16_t> read_whole_number()
 {
+    constexpr int digits_without_overflow = 4;
+    detail::UnreadInput& unread = detail::unread_input;
+    const char* next = unread.next;
+    while (detail::is_white_space(*next)) {
+        ++next;
+    }
+    if (pellumar::detail::is_digit(*next)) {
+        std::uint32_t value = pellumar::detail::digit_value(*next++);
+        for (int count = 1; count < digits_without_overflow && pellumar::detail::is_digit(*next); ++count, ++next) {
+            value = value * 10 + pellumar::detail::digit_value(*next);
+        }
+        if (detail::is_white_space(*next)) {
+            unread.next = next + 1;
+            return {Found::number, static_cast<std::int16_t>(value)};
+        }
+    }
     return detail::read_entry(scan_whole_number);
 }
 

@@ -33,25 +33,21 @@ struct ExactFloat {
     int binary_exponent;
 };
 
+constexpr std::uint32_t significand_bits = 23;
+
 // number is positive, finite and normal.
-ExactFloat exact(float number)
+constexpr ExactFloat exact(std::uint32_t bits)
 {
-    const auto bits = standard_fallbacks::bit_cast<std::uint32_t>(number);
-    return {(bits & 0x7F'FFFFU) | 0x80'0000U, static_cast<int>(bits >> 23) - 150};
+    return {(bits & 0x7F'FFFFU) | 0x80'0000U, static_cast<int>(bits >> significand_bits) - 150};
 }
 
-// floor(log10(2^power)) for |power| < 1000.
-int floor_log10_of_power_of_two(int power)
+// number * power_of_ten rounded to a whole number, ties to even, as printf rounds the
+// exact binary value; the plain form of the rounding, which the table below is made
+// with. Within the positional range the product, a half added to it, fits in 64 bits
+// and the shift lies within 1..63.
+constexpr std::uint64_t rounded_scaled(ExactFloat number, std::uint64_t power_of_ten)
 {
-    return (power * 78913) >> 18;
-}
-
-// number * 10^scale rounded to a whole number, ties to even, as printf rounds the
-// exact binary value. Within the positional range the product, a half added to it,
-// fits in 64 bits and the shift lies within 1..63.
-std::uint64_t rounded_scaled(ExactFloat number, int scale)
-{
-    const std::uint64_t product = number.significand * powers_of_ten[static_cast<std::size_t>(scale)];
+    const std::uint64_t product = number.significand * power_of_ten;
     const int shift = -number.binary_exponent;
     // Adding just under a half rounds up exactly what lies above the half; the lowest
     // bit of the truncated value adds the rest of a half when that value is odd.
@@ -59,30 +55,55 @@ std::uint64_t rounded_scaled(ExactFloat number, int scale)
     return (product + below_half + ((product >> shift) & 1U)) >> shift;
 }
 
-// A positive number rounded to six significant digits: digits * 10^(decimal_exponent - 5).
-struct SixDigits {
-    std::uint32_t digits;
-    int decimal_exponent;
+// The numbers of one binary exponent, from 2^e to just under 2^(e+1), span at most one
+// power of ten, so two scales serve them all: the one that brings 2^e to six digits,
+// and the next one down for the significands from the first whose six digits would
+// carry into a seventh. Each scale is kept as the multiplier 10^scale * 2^(44 - shift),
+// whole since the shift is at most 40 in the positional range, so that the rounding
+// takes a fixed shift of 44: the product is the six digits, below 2^20, times 2^44.
+// Finding all this when compiling spares the display an estimate of the decimal
+// exponent and a second rounding when the estimate is one short.
+constexpr int fraction_bits = 44;
+
+struct BinadeScales {
+    std::uint64_t below_multiplier;
+    std::uint64_t from_multiplier;  // for significands from first_carrying
+    std::uint32_t first_carrying;
+    std::int32_t below_whole_digits;  // the decimal exponent of the rounded value, plus one
 };
 
-// number lies within the positional range.
-SixDigits rounded_to_six_digits(float number)
-{
-    const ExactFloat value = exact(number);
-    // The estimate is the decimal exponent of the float's leading binary digit: the
-    // true one or one below it.
-    int decimal_exponent = floor_log10_of_power_of_two(value.binary_exponent + 23);
-    std::uint64_t digits = rounded_scaled(value, significant_digits - 1 - decimal_exponent);
-    if (digits >= beyond_six_digits) {
-        ++decimal_exponent;
-        digits = rounded_scaled(value, significant_digits - 1 - decimal_exponent);
+constexpr std::uint32_t first_binade =
+    standard_fallbacks::bit_cast<std::uint32_t>(smallest_positional) >> significand_bits;
+constexpr std::uint32_t binade_count =
+    (standard_fallbacks::bit_cast<std::uint32_t>(detail::beyond_positional) >> significand_bits) - first_binade + 1;
+
+constexpr std::array<BinadeScales, binade_count> binade_scales = [] {
+    std::array<BinadeScales, binade_count> binades{};
+    for (std::uint32_t index = 0; index < binade_count; ++index) {
+        const ExactFloat smallest = exact((first_binade + index) << significand_bits);
+        const auto power_for = [](int whole_digits) {
+            return powers_of_ten[static_cast<std::size_t>(significant_digits - whole_digits)];
+        };
+        int whole_digits = significant_digits;  // more than any number below beyond_positional has
+        while (rounded_scaled(smallest, power_for(whole_digits)) < smallest_six_digits) {
+            --whole_digits;
+        }
+        std::uint64_t low = smallest.significand;
+        std::uint64_t high = std::uint64_t{1} << (significand_bits + 1);
+        while (low < high) {
+            const std::uint64_t middle = low + (high - low) / 2;
+            if (rounded_scaled({middle, smallest.binary_exponent}, power_for(whole_digits)) >= beyond_six_digits) {
+                high = middle;
+            } else {
+                low = middle + 1;
+            }
+        }
+        const int to_fraction_bits = fraction_bits + smallest.binary_exponent;
+        binades[index] = {power_for(whole_digits) << to_fraction_bits, power_for(whole_digits + 1) << to_fraction_bits,
+                          static_cast<std::uint32_t>(low), whole_digits};
     }
-    if (digits == beyond_six_digits) {
-        ++decimal_exponent;
-        digits = smallest_six_digits;
-    }
-    return {static_cast<std::uint32_t>(digits), decimal_exponent};
-}
+    return binades;
+}();
 
 // value < 10^count, two digits for each division.
 char* write_fixed_digits(char* first, std::uint32_t value, int count)
@@ -136,18 +157,17 @@ void store(char* first, Text text)
     }
 }
 
-// The point goes after the first decimal_exponent + 1 digits, with zeros in front
-// when that is not positive; trailing zeros of the fraction are dropped, and the point
-// with them when nothing is left after it. What lands after the display is within its
-// room and is overwritten by what follows.
-char* positional(char* first, SixDigits number)
+// The point goes after the first whole_digits digits, with zeros in front when that
+// is not positive; trailing zeros of the fraction are dropped, and the point with them
+// when nothing is left after it. What lands after the display is within its room and
+// is overwritten by what follows.
+char* positional(char* first, std::uint32_t six_digits, int whole_digits)
 {
     constexpr Text six_zeros = 0x3030'3030'3030;
-    const Text digits = six_digit_text(number.digits);
+    const Text digits = six_digit_text(six_digits);
     // Up to the last digit that is not a zero. The first never is; the 1 tells the
     // compiler so, which spares a test for no bits at all.
     const auto significant = static_cast<int>((std::bit_width((digits ^ six_zeros) | 1U) + 7) / 8);
-    const int whole_digits = number.decimal_exponent + 1;
     if (whole_digits <= 0) {
         std::memcpy(first, "0.0000", 6);
         first += 2 - whole_digits;
@@ -170,11 +190,21 @@ char* display_with_fraction(char* first, float number)
 {
     constexpr auto smallest_bits = standard_fallbacks::bit_cast<std::uint32_t>(smallest_positional);
     constexpr auto beyond_bits = standard_fallbacks::bit_cast<std::uint32_t>(detail::beyond_positional);
+    // Positional notation ends below 10^-4, where the scientific begins.
+    constexpr int fewest_whole_digits = -3;
+    constexpr std::uint64_t below_half = (std::uint64_t{1} << (fraction_bits - 1)) - 1;
+    const auto bits = standard_fallbacks::bit_cast<std::uint32_t>(number);
     // As the bits of positive floats grow with their value, one test bounds the number.
-    if (standard_fallbacks::bit_cast<std::uint32_t>(number) - smallest_bits < beyond_bits - smallest_bits) {
-        const SixDigits rounded = rounded_to_six_digits(number);
-        if (rounded.decimal_exponent >= -4) {
-            return positional(first, rounded);
+    if (bits - smallest_bits < beyond_bits - smallest_bits) {
+        const BinadeScales& binade = binade_scales[(bits >> significand_bits) - first_binade];
+        const std::uint64_t significand = exact(bits).significand;
+        const bool carries = significand >= binade.first_carrying;
+        const int whole_digits = binade.below_whole_digits + (carries ? 1 : 0);
+        if (whole_digits >= fewest_whole_digits) {
+            // As in rounded_scaled.
+            const std::uint64_t product = significand * (carries ? binade.from_multiplier : binade.below_multiplier);
+            const std::uint64_t digits = (product + below_half + ((product >> fraction_bits) & 1U)) >> fraction_bits;
+            return positional(first, static_cast<std::uint32_t>(digits), whole_digits);
         }
     }
     // to_chars with a precision is defined to give what printf gives for the same

@@ -55,6 +55,24 @@ inline constexpr std::array<char, 200> digit_pairs = [] {
     return pairs;
 }();
 
+// The text of each number below 1000, the most an angle's degrees take, and its length
+// last: one 4-byte copy writes it. Bytes rather than a number, so that no byte order
+// is involved.
+inline constexpr std::size_t short_number_limit = 1000;
+inline constexpr std::size_t short_number_length_byte = 3;
+using ShortNumberText = std::array<char, 4>;
+inline constexpr std::array<ShortNumberText, short_number_limit> short_number_texts = [] {
+    std::array<ShortNumberText, short_number_limit> texts{};
+    for (std::size_t number = 0; number < texts.size(); ++number) {
+        std::size_t length = 0;
+        for (std::size_t place = number >= 100 ? 100 : number >= 10 ? 10 : 1; place > 0; place /= 10) {
+            texts[number][length++] = static_cast<char>('0' + number / place % 10);
+        }
+        texts[number][short_number_length_byte] = static_cast<char>(length);
+    }
+    return texts;
+}();
+
 // Below it, a whole float is shown as its digits, and the rest of the positional
 // notation is worked out here rather than by the standard library.
 inline constexpr float beyond_positional = 1e5F;
@@ -63,19 +81,10 @@ inline constexpr float beyond_positional = 1e5F;
 
 inline char* write_digits(char* first, std::uint32_t value)
 {
-    if (value < 10) {
-        *first = static_cast<char>('0' + value);
-        return first + 1;
-    }
-    if (value < 100) {
-        std::memcpy(first, &detail::digit_pairs[2 * value], 2);
-        return first + 2;
-    }
-    // Degrees of a full circle.
-    if (value < 1000) {
-        *first = static_cast<char>('0' + value / 100);
-        std::memcpy(first + 1, &detail::digit_pairs[2 * (value % 100)], 2);
-        return first + 3;
+    if (value < detail::short_number_limit) {
+        const detail::ShortNumberText& text = detail::short_number_texts[value];
+        std::memcpy(first, text.data(), text.size());
+        return first + text[detail::short_number_length_byte];
     }
     return write_many_digits(first, value);
 }
