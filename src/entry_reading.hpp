@@ -110,8 +110,25 @@ inline Entry<std::int16_t> read_whole_number()
     return detail::read_entry(scan_whole_number);
 }
 
+// Decimals entered are nearly all short and unsigned, with a point or without, then
+// white space, which shows as above that they ended within what has been read. Those
+// are taken here; a sign, an exponent, more digits or another byte after them, the
+// general way.
 inline Entry<float> read_decimal()
 {
+    detail::UnreadInput& unread = detail::unread_input;
+    const char* next = unread.next;
+    while (detail::is_white_space(*next)) {
+        ++next;
+    }
+    const Mantissa mantissa = scan_mantissa(next);
+    float magnitude = 0.0F;
+    if (mantissa.digit_count > 0 && mantissa.digit_count <= most_short_digits &&
+        detail::is_white_space(*mantissa.end) &&
+        short_decimal(mantissa.digits, static_cast<int>(mantissa.fraction_digits), magnitude)) {
+        unread.next = mantissa.end + 1;
+        return {Found::number, magnitude};
+    }
     return detail::read_entry(scan_decimal);
 }
 

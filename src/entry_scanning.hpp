@@ -14,6 +14,9 @@
 // string: the scans stop on it instead of testing for the end at every byte. Text of
 // any length is read by the same rules, in pieces, by EntryInPieces below.
 
+#include "float_rounding.hpp"
+#include "standard_fallbacks.hpp"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -27,18 +30,16 @@ struct Scanned {
     Number number;       // its value, when it does
 };
 
-Scanned<float> scan_decimal(const char* text);
+// Inline, in one pass, as the whole-number scan: most decimals typed are short.
+inline Scanned<float> scan_decimal(const char* text);
 
-// In one pass, and inline: the menu and every DMS entry come this way.
-inline Scanned<std::int16_t> scan_whole_number(const char* text);
-
-// digits is below 2^24, so a float holds it exactly (every number of up to 7 digits,
-// and those of 8 up to 16777215), as it does 10^fraction_digits for up to 10 digits:
-// the quotient is one division, correctly rounded. Every other decimal goes to
-// std::from_chars.
-inline constexpr int longest_short_fraction = 10;
-inline constexpr std::uint32_t beyond_short_digits = std::uint32_t{1} << 24;
-float short_decimal(std::uint32_t digits, int fraction_digits);
+// A decimal of at most 9 digits, digits / 10^fraction_digits, is worked out here: both
+// are exact in double, so their quotient in double is the exact one rounded once, and
+// rounding that to float gives the exact quotient's float, unless the double lies
+// exactly halfway between two floats, where the exact quotient may lie on either side.
+// That is false, and std::from_chars decides; every other decimal goes to it too.
+inline constexpr int most_short_digits = 9;
+inline bool short_decimal(std::uint32_t digits, int fraction_digits, float& magnitude);
 
 // An entry whose text comes in pieces, as reads bring it, and may be of any length:
 // each piece is taken as far as it continues the entry, by the greedy rule above, and
@@ -104,9 +105,16 @@ private:
 
 namespace detail {
 
+// Above 9 for every byte that is not a digit, as the subtraction wraps below '0'; the
+// test and the value are then one computation.
+inline std::uint32_t digit_value(char byte)
+{
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(byte)) - '0';
+}
+
 inline bool is_digit(char byte)
 {
-    return static_cast<unsigned char>(byte - '0') <= 9;
+    return digit_value(byte) <= 9;
 }
 
 inline bool is_sign(char byte)
@@ -114,12 +122,80 @@ inline bool is_sign(char byte)
     return byte == '+' || byte == '-';
 }
 
-inline std::uint32_t digit_value(char byte)
+inline constexpr std::array<double, most_short_digits + 1> powers_of_ten = {1e0, 1e1, 1e2, 1e3, 1e4,
+                                                                            1e5, 1e6, 1e7, 1e8, 1e9};
+
+// Whether a positive double within the range of normal floats lies halfway between
+// two floats: the 29 bits of its significand below a float's 24 are 1 and 28 zeros.
+inline bool is_between_floats(double value)
 {
-    return static_cast<std::uint32_t>(byte - '0');
+    constexpr std::uint64_t bits_below_float = (std::uint64_t{1} << 29) - 1;
+    constexpr std::uint64_t half_of_float_unit = std::uint64_t{1} << 28;
+    return (standard_fallbacks::bit_cast<std::uint64_t>(value) & bits_below_float) == half_of_float_unit;
 }
 
+// The decimal of text, whose mantissa (sign, digits and point) ends at mantissa_end,
+// by std::from_chars: out of line, as it is rare, and as its result in memory brings a
+// stack protector check that the short path would pay for too.
+Scanned<float> standard_decimal(const char* text, const char* mantissa_end);
+
 }  // namespace detail
+
+// Where the compiler keeps the quotient wider than double (x87) the same holds: any
+// rounding of the exact quotient to a format that holds every float and every point
+// halfway between two lands on the same side of each such point, or on it.
+inline bool short_decimal(std::uint32_t digits, int fraction_digits, float& magnitude)
+{
+    const double quotient =
+        static_cast<double>(digits) / detail::powers_of_ten[static_cast<std::size_t>(fraction_digits)];
+    magnitude = rounded_to_float(quotient);
+    return !detail::is_between_floats(quotient);
+}
+
+// The digits of a decimal without its sign: digits [. digits?] or . digits, as many as
+// there are. Up to 9 cannot overflow the accumulator; more never take the short path,
+// and wrap it harmlessly.
+struct Mantissa {
+    const char* end;
+    std::uint32_t digits;
+    std::ptrdiff_t digit_count;
+    std::ptrdiff_t fraction_digits;
+};
+
+inline Mantissa scan_mantissa(const char* first_digit)
+{
+    Mantissa mantissa{first_digit, 0, 0, 0};
+    const char*& byte = mantissa.end;
+    for (; detail::is_digit(*byte); ++byte) {
+        mantissa.digits = mantissa.digits * 10 + detail::digit_value(*byte);
+    }
+    mantissa.digit_count = byte - first_digit;
+    if (*byte == '.') {
+        const char* const first_fraction_digit = ++byte;
+        for (; detail::is_digit(*byte); ++byte) {
+            mantissa.digits = mantissa.digits * 10 + detail::digit_value(*byte);
+        }
+        mantissa.fraction_digits = byte - first_fraction_digit;
+        mantissa.digit_count += mantissa.fraction_digits;
+    }
+    return mantissa;
+}
+
+inline Scanned<float> scan_decimal(const char* text)
+{
+    const Mantissa mantissa = scan_mantissa(detail::is_sign(*text) ? text + 1 : text);
+    const auto length = static_cast<std::size_t>(mantissa.end - text);
+    if (mantissa.digit_count == 0) {
+        return {length, false, 0.0F};
+    }
+    // 'e' and 'E' differ in one bit, which no other byte sets to either.
+    float magnitude = 0.0F;
+    if (mantissa.digit_count <= most_short_digits && (*mantissa.end | 0x20) != 'e' &&
+        short_decimal(mantissa.digits, static_cast<int>(mantissa.fraction_digits), magnitude)) {
+        return {length, true, *text == '-' ? -magnitude : magnitude};
+    }
+    return detail::standard_decimal(text, mantissa.end);
+}
 
 inline Scanned<std::int16_t> scan_whole_number(const char* text)
 {

@@ -13,6 +13,7 @@
 // so is a point left bare.
 //   12.50833 -> "12.5083"   12.0 -> "12"   0.00001 -> "1e-05"   359.9997 -> "360"
 
+#include "positional_notation.hpp"
 #include "standard_fallbacks.hpp"
 
 #include <array>
@@ -39,21 +40,14 @@ inline char* display(char* first, float number);
 inline char* write_digits(char* first, std::uint32_t value);
 
 // The same display for every float; display takes the whole ones itself.
-char* display_with_fraction(char* first, float number);
+inline char* display_with_fraction(char* first, float number);
+// The same for the numbers that positional_notation does not cover, by the standard
+// library's general conversion, more slowly.
+char* display_in_general(char* first, float number);
 // The decimal digits of value, of four digits or more.
 char* write_many_digits(char* first, std::uint32_t value);
 
 namespace detail {
-
-// "00", "01", ... "99": two digits for each division, as std::to_chars does.
-inline constexpr std::array<char, 200> digit_pairs = [] {
-    std::array<char, 200> pairs{};
-    for (std::size_t pair = 0; pair < 100; ++pair) {
-        pairs[2 * pair] = static_cast<char>('0' + pair / 10);
-        pairs[2 * pair + 1] = static_cast<char>('0' + pair % 10);
-    }
-    return pairs;
-}();
 
 // The text of each number below 1000, the most an angle's degrees take, and its length
 // last: one 4-byte copy writes it. Bytes rather than a number, so that no byte order
@@ -73,10 +67,6 @@ inline constexpr std::array<ShortNumberText, short_number_limit> short_number_te
     return texts;
 }();
 
-// Below it, a whole float is shown as its digits, and the rest of the positional
-// notation is worked out here rather than by the standard library.
-inline constexpr float beyond_positional = 1e5F;
-
 }  // namespace detail
 
 inline char* write_digits(char* first, std::uint32_t value)
@@ -91,6 +81,10 @@ inline char* write_digits(char* first, std::uint32_t value)
 
 inline char* display(char* first, std::int16_t number)
 {
+    // Negative numbers, in two's complement, lie above every short one.
+    if (static_cast<std::uint16_t>(number) < detail::short_number_limit) {
+        return write_digits(first, static_cast<std::uint16_t>(number));
+    }
     if (number < 0) {
         *first++ = '-';
     }
@@ -102,13 +96,19 @@ inline char* display(char* first, float number)
     // The bits of positive floats grow with their value, and those of negative ones and
     // NaNs lie above every positive number's, so one test bounds the number.
     if (standard_fallbacks::bit_cast<std::uint32_t>(number) <
-        standard_fallbacks::bit_cast<std::uint32_t>(detail::beyond_positional)) {
+        standard_fallbacks::bit_cast<std::uint32_t>(positional_notation::beyond)) {
         const auto whole = static_cast<std::int32_t>(number);
         if (static_cast<float>(whole) == number) {
             return write_digits(first, static_cast<std::uint32_t>(whole));
         }
     }
     return display_with_fraction(first, number);
+}
+
+inline char* display_with_fraction(char* first, float number)
+{
+    char* const end = positional_notation::display(first, number);
+    return end != nullptr ? end : display_in_general(first, number);
 }
 
 }  // namespace pellumar

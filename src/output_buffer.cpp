@@ -10,9 +10,12 @@
 namespace pellumar::console {
 
 OutputBuffer::OutputBuffer(char* begin, char* end, Drain drain, bool write_at_once)
-    : begin_{begin}, next_{begin}, free_end_{write_at_once ? begin : end}, block_end_{end}, drain_{drain},
-      write_at_once_{write_at_once}
+    : begin_{begin}, next_{begin}, inline_limit_{begin}, free_end_{write_at_once ? begin : end},
+      block_end_{end}, drain_{drain}, write_at_once_{write_at_once}
 {
+    if (free_end_ - begin_ > most_room_of_pieces) {
+        inline_limit_ = free_end_ - most_room_of_pieces;
+    }
 }
 
 void OutputBuffer::flush()

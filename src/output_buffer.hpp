@@ -50,8 +50,15 @@ private:
         write_number_through(number);
     }
 
+    // The lines written in pieces take at most this much room, so that while next_ is
+    // below inline_limit_ any of them fits: the test for room is one comparison.
+    static constexpr std::ptrdiff_t most_room_of_pieces = 256;
+
     char* begin_ = nullptr;
     char* next_ = nullptr;
+    // most_room_of_pieces before the free end, or the beginning when there is no such
+    // room or every write must be handed on at once.
+    char* inline_limit_ = nullptr;
     // The end of the space that writes may fill inline: the block's end, or its
     // beginning when every write must be handed on at once.
     char* free_end_ = nullptr;
@@ -98,8 +105,8 @@ inline void OutputBuffer::write(std::string_view text)
 template <typename... Pieces>
 [[gnu::always_inline]] inline void OutputBuffer::write(const Pieces&... pieces)
 {
-    constexpr auto room = static_cast<std::ptrdiff_t>((detail::room_for<Pieces> + ...));
-    if (free_end_ - next_ >= room) {
+    static_assert((detail::room_for<Pieces> + ...) <= most_room_of_pieces);
+    if (next_ < inline_limit_) {
         char* next = next_;
         ((next = detail::put(next, pieces)), ...);
         next_ = next;

@@ -277,12 +277,10 @@ void check_all_texts(std::uint64_t stride, std::index_sequence<lengths...>)
     (check_all(power(text_alphabet.size(), lengths + 1), stride, check_texts_of_length<lengths + 1>), ...);
 }
 
-// index = digits * (longest_short_fraction + 1) + fraction_digits: every entry of the
-// short path, written as a person would type it ("0.005" for 5 and 3).
-void check_short_decimal(std::uint64_t index)
+// digits / 10^fraction_digits written as a person would type it ("0.005" for 5 and 3),
+// read by scan_decimal and by std::from_chars.
+void check_decimal_text(std::uint32_t digits, int fraction_digits)
 {
-    const auto fraction_digits = static_cast<int>(index % (longest_short_fraction + 1));
-    const auto digits = static_cast<std::uint32_t>(index / (longest_short_fraction + 1));
     std::array<char, 24> text{};
     char* const digits_end = std::to_chars(text.data() + 12, text.data() + text.size(), digits).ptr;
     char* first = text.data() + 12;
@@ -294,8 +292,74 @@ void check_short_decimal(std::uint64_t index)
     *point = '.';
     float expected = 0.0F;
     standard_fallbacks::float_from_chars(first, digits_end + 1, expected);
-    if (!same_bits(short_decimal(digits, fraction_digits), expected)) {
-        report("short decimal %u / 10^%d differs from from_chars of \"%s\"\n", digits, fraction_digits, first);
+    const Scanned<float> scanned = scan_decimal(first);
+    if (!scanned.is_number || !same_bits(scanned.number, expected)) {
+        report("decimal %u / 10^%d, \"%s\", differs from from_chars\n", digits, fraction_digits, first);
+    }
+}
+
+constexpr std::uint64_t fraction_digit_counts = most_short_digits + 1;
+constexpr std::uint32_t beyond_short_digits = 1'000'000'000;
+constexpr std::uint32_t beyond_float_digits = std::uint32_t{1} << 24;
+
+// index = digits * fraction_digit_counts + fraction_digits: the entries of the short
+// path, every one whose digits a float holds exactly.
+void check_short_decimal(std::uint64_t index)
+{
+    check_decimal_text(static_cast<std::uint32_t>(index / fraction_digit_counts),
+                       static_cast<int>(index % fraction_digit_counts));
+}
+
+constexpr std::uint64_t float_digit_decimals = std::uint64_t{beyond_float_digits} * fraction_digit_counts;
+constexpr std::uint64_t all_short_decimals = std::uint64_t{beyond_short_digits} * fraction_digit_counts;
+
+// The same for the short decimals whose digits a float may not hold.
+void check_longer_decimal(std::uint64_t index)
+{
+    if (index >= float_digit_decimals) {
+        check_short_decimal(index);
+    }
+}
+
+// index = (e + 2) * 2^23 + (M - 2^24 - 1) / 2 for odd M: the numbers M * 2^e halfway
+// between two floats that a decimal of up to 9 digits writes exactly (those of e from
+// -2 to 5), where the rounding of the quotient meets the tie, with the decimals next
+// to them and the same text with one zero more.
+void check_decimal_between_floats(std::uint64_t index)
+{
+    constexpr std::uint64_t odd_significands = std::uint64_t{1} << 23;
+    const int binary_exponent = static_cast<int>(index / odd_significands) - 2;
+    const std::uint64_t significand = beyond_float_digits + 2 * (index % odd_significands) + 1;
+    std::uint64_t digits = significand;
+    int fraction_digits = 0;
+    for (int power = binary_exponent; power > 0; --power) {
+        digits *= 2;
+    }
+    for (int power = binary_exponent; power < 0; ++power) {
+        digits *= 5;
+        ++fraction_digits;
+    }
+    for (const std::uint64_t near : {digits - 1, digits, digits + 1}) {
+        if (near < beyond_short_digits) {
+            check_decimal_text(static_cast<std::uint32_t>(near), fraction_digits);
+        }
+    }
+    if (digits * 10 < beyond_short_digits) {
+        check_decimal_text(static_cast<std::uint32_t>(digits * 10), fraction_digits + 1);
+    }
+}
+
+// Nine fraction digits are the only short decimals whose quotient can round in double
+// to a point halfway between two floats without being that point, so each one that
+// does is read.
+std::atomic<std::uint64_t> quotients_between_floats{0};
+
+void check_nine_fraction_digits(std::uint64_t digits)
+{
+    constexpr int fraction_digits = most_short_digits;
+    if (pellumar::detail::is_between_floats(static_cast<double>(digits) / 1e9)) {
+        ++quotients_between_floats;
+        check_decimal_text(static_cast<std::uint32_t>(digits), fraction_digits);
     }
 }
 
@@ -341,16 +405,28 @@ int main(int argc, char** argv)
     check_all(dms_entries, stride, check_dms_to_decimal);
     constexpr std::size_t longest_text = 7;
     check_all_texts(stride, std::make_index_sequence<longest_text>());
-    const std::uint64_t short_decimals = std::uint64_t{beyond_short_digits} * (longest_short_fraction + 1);
-    check_all(short_decimals, stride, check_short_decimal);
+    check_all(float_digit_decimals, stride, check_short_decimal);
+    // Every 97th of the rest, and every fraction digit count in turn, as 97 and 10 have
+    // no common factor.
+    constexpr std::uint64_t longer_decimals_stride = 97;
+    check_all(all_short_decimals, stride * longer_decimals_stride, check_longer_decimal);
+    const std::uint64_t points_between_floats = std::uint64_t{8} << 23;
+    check_all(points_between_floats, stride, check_decimal_between_floats);
+    check_all(beyond_short_digits, stride, check_nine_fraction_digits);
     check_digit_writing();
     if (mismatch_found) {
         return EXIT_FAILURE;
     }
-    std::printf("checked every %llu. of %llu floats in [0, 30), %llu DMS entries, the texts of up to %zu of \"%s\" "
-                "and %llu short decimals, and every number written by hand: all agree\n",
+    std::printf("checked every %llu. of %llu floats in [0, 30), %llu DMS entries, the texts of up to %zu of \"%s\", "
+                "%llu short decimals whose digits a float holds and every %llu. of the %llu others, %llu points "
+                "halfway between floats and the %llu decimals of 9 fraction digits whose quotient lies on one, and "
+                "every number written by hand: all agree\n",
                 static_cast<unsigned long long>(stride), static_cast<unsigned long long>(floats_below_thirty),
                 static_cast<unsigned long long>(dms_entries), longest_text, text_alphabet.data(),
-                static_cast<unsigned long long>(short_decimals));
+                static_cast<unsigned long long>(float_digit_decimals),
+                static_cast<unsigned long long>(stride * longer_decimals_stride),
+                static_cast<unsigned long long>(all_short_decimals - float_digit_decimals),
+                static_cast<unsigned long long>(points_between_floats),
+                static_cast<unsigned long long>(quotients_between_floats.load()));
     return EXIT_SUCCESS;
 }

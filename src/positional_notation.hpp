@@ -1,0 +1,209 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 the Pellumar authors
+
+#pragma once
+// Six significant digits of a float from 10^-5 up to 10^5 in positional notation,
+// the text printf("%g") gives there, worked out in integers and inline in the caller:
+// every result line shows one such number. The tables are made when compiling.
+
+#include "standard_fallbacks.hpp"
+
+#include <array>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+namespace pellumar::positional_notation {
+
+inline constexpr int significant_digits = 6;
+inline constexpr std::uint64_t smallest_six_digits = 100'000;
+inline constexpr std::uint64_t beyond_six_digits = 1'000'000;
+
+// From here up to beyond, the six-digit rounding is done in integers; every number the
+// calculator shows, an angle below 32768 degrees, lies within that range but for
+// zero, which is whole, and decimal entries below 10^-5.
+inline constexpr float smallest = 1e-5F;
+inline constexpr float beyond = 1e5F;
+
+// "00", "01", ... "99": two digits for each division, as std::to_chars does.
+inline constexpr std::array<char, 200> digit_pairs = [] {
+    std::array<char, 200> pairs{};
+    for (std::size_t pair = 0; pair < 100; ++pair) {
+        pairs[2 * pair] = static_cast<char>('0' + pair / 10);
+        pairs[2 * pair + 1] = static_cast<char>('0' + pair % 10);
+    }
+    return pairs;
+}();
+
+inline constexpr std::array<std::uint64_t, 12> powers_of_ten = {
+    1,         10,         100,         1'000,         10'000,         100'000,
+    1'000'000, 10'000'000, 100'000'000, 1'000'000'000, 10'000'000'000, 100'000'000'000};
+
+// number = significand * 2^binary_exponent, exactly.
+struct ExactFloat {
+    std::uint64_t significand;
+    int binary_exponent;
+};
+
+inline constexpr std::uint32_t significand_bits = 23;
+
+// number is positive, finite and normal.
+inline constexpr ExactFloat exact(std::uint32_t bits)
+{
+    return {(bits & 0x7F'FFFFU) | 0x80'0000U, static_cast<int>(bits >> significand_bits) - 150};
+}
+
+// number * power_of_ten rounded to a whole number, ties to even, as printf rounds the
+// exact binary value; the plain form of the rounding, which the table below is made
+// with. Within the positional range the product, a half added to it, fits in 64 bits
+// and the shift lies within 1..63.
+inline constexpr std::uint64_t rounded_scaled(ExactFloat number, std::uint64_t power_of_ten)
+{
+    const std::uint64_t product = number.significand * power_of_ten;
+    const int shift = -number.binary_exponent;
+    // Adding just under a half rounds up exactly what lies above the half; the lowest
+    // bit of the truncated value adds the rest of a half when that value is odd.
+    const std::uint64_t below_half = (std::uint64_t{1} << (shift - 1)) - 1;
+    return (product + below_half + ((product >> shift) & 1U)) >> shift;
+}
+
+// The numbers of one binary exponent, from 2^e to just under 2^(e+1), span at most one
+// power of ten, so two scales serve them all: the one that brings 2^e to six digits,
+// and the next one down for the significands from the first whose six digits would
+// carry into a seventh. Each scale is kept as the multiplier 10^scale * 2^(44 - shift),
+// whole since the shift is at most 40 in the positional range, so that the rounding
+// takes a fixed shift of 44: the product is the six digits, below 2^20, times 2^44.
+// Finding all this when compiling spares the display an estimate of the decimal
+// exponent and a second rounding when the estimate is one short.
+inline constexpr int fraction_bits = 44;
+
+struct BinadeScales {
+    std::uint64_t below_multiplier;
+    std::uint64_t from_multiplier;  // for significands from first_carrying
+    std::uint32_t first_carrying;
+    std::int32_t below_whole_digits;  // the decimal exponent of the rounded value, plus one
+};
+
+inline constexpr std::uint32_t first_binade = standard_fallbacks::bit_cast<std::uint32_t>(smallest) >> significand_bits;
+inline constexpr std::uint32_t binade_count =
+    (standard_fallbacks::bit_cast<std::uint32_t>(beyond) >> significand_bits) - first_binade + 1;
+
+inline constexpr std::array<BinadeScales, binade_count> binade_scales = [] {
+    std::array<BinadeScales, binade_count> binades{};
+    for (std::uint32_t index = 0; index < binade_count; ++index) {
+        const ExactFloat lowest = exact((first_binade + index) << significand_bits);
+        const auto power_for = [](int whole_digits) {
+            return powers_of_ten[static_cast<std::size_t>(significant_digits - whole_digits)];
+        };
+        int whole_digits = significant_digits;  // more than any number below beyond has
+        while (rounded_scaled(lowest, power_for(whole_digits)) < smallest_six_digits) {
+            --whole_digits;
+        }
+        std::uint64_t low = lowest.significand;
+        std::uint64_t high = std::uint64_t{1} << (significand_bits + 1);
+        while (low < high) {
+            const std::uint64_t middle = low + (high - low) / 2;
+            if (rounded_scaled({middle, lowest.binary_exponent}, power_for(whole_digits)) >= beyond_six_digits) {
+                high = middle;
+            } else {
+                low = middle + 1;
+            }
+        }
+        const int to_fraction_bits = fraction_bits + lowest.binary_exponent;
+        binades[index] = {power_for(whole_digits) << to_fraction_bits, power_for(whole_digits + 1) << to_fraction_bits,
+                          static_cast<std::uint32_t>(low), whole_digits};
+    }
+    return binades;
+}();
+
+// Up to eight characters as a number whose lowest byte is the first, so that a
+// display is put together with shifts and written with one store: the pieces of a
+// number's text cost a copy of run-time length each otherwise.
+using Text = std::uint64_t;
+
+// The digit pairs as texts.
+inline constexpr std::array<Text, 100> digit_pair_texts = [] {
+    std::array<Text, 100> texts{};
+    for (std::size_t pair = 0; pair < texts.size(); ++pair) {
+        texts[pair] = Text{static_cast<unsigned char>(digit_pairs[2 * pair])} |
+                      Text{static_cast<unsigned char>(digit_pairs[2 * pair + 1])} << 8;
+    }
+    return texts;
+}();
+
+// digits < 10^6. The pairs come from the fraction digits / 10^4 in 32 bits, rounded up,
+// which two multiplications by 100 shift out a pair at a time: the rounding adds less
+// than 10^6 * 0.28 / 2^32 to the fraction, which no pair can feel. It costs fewer
+// instructions than the division and remainders it stands for, digits / 10'000,
+// digits / 100 % 100 and digits % 100.
+inline Text six_digit_text(std::uint32_t digits)
+{
+    constexpr std::uint64_t fraction_unit = std::uint64_t{1} << 32;
+    constexpr std::uint64_t ten_thousandth = fraction_unit / 10'000 + 1;
+    const std::uint64_t first_pair_and_fraction = digits * ten_thousandth;
+    const std::uint64_t second_pair_and_fraction = (first_pair_and_fraction % fraction_unit) * 100;
+    const std::uint64_t third_pair_and_fraction = (second_pair_and_fraction % fraction_unit) * 100;
+    return digit_pair_texts[first_pair_and_fraction / fraction_unit] |
+           digit_pair_texts[second_pair_and_fraction / fraction_unit] << 16 |
+           digit_pair_texts[third_pair_and_fraction / fraction_unit] << 32;
+}
+
+// Compilers merge these byte stores into one.
+inline void store(char* first, Text text)
+{
+    for (std::size_t byte = 0; byte < sizeof text; ++byte) {
+        first[byte] = static_cast<char>(text >> (8 * byte));
+    }
+}
+
+// The point goes after the first whole_digits digits, with zeros in front when that
+// is not positive; trailing zeros of the fraction are dropped, and the point with them
+// when nothing is left after it. What lands after the display is within its room and
+// is overwritten by what follows.
+inline char* positional(char* first, std::uint32_t six_digits, int whole_digits)
+{
+    constexpr Text six_zeros = 0x3030'3030'3030;
+    const Text digits = six_digit_text(six_digits);
+    // Up to the last digit that is not a zero. The first never is; the 1 tells the
+    // compiler so, which spares a test for no bits at all.
+    const auto significant = static_cast<int>((std::bit_width((digits ^ six_zeros) | 1U) + 7) / 8);
+    if (whole_digits <= 0) {
+        std::memcpy(first, "0.0000", 6);
+        first += 2 - whole_digits;
+        store(first, digits);
+        return first + significant;
+    }
+    const Text whole_part = (Text{1} << (8 * whole_digits)) - 1;
+    store(first, (digits & whole_part) | Text{'.'} << (8 * whole_digits) | (digits & ~whole_part) << 8);
+    return first + (significant > whole_digits ? significant + 1 : whole_digits);
+}
+
+// Writes number when it is positive, from smallest up to beyond and not rounded to
+// below 10^-4, where the scientific notation begins, and gives the end of what it
+// wrote; gives nullptr for every other number.
+inline char* display(char* first, float number)
+{
+    constexpr auto smallest_bits = standard_fallbacks::bit_cast<std::uint32_t>(smallest);
+    constexpr auto beyond_bits = standard_fallbacks::bit_cast<std::uint32_t>(beyond);
+    constexpr int fewest_whole_digits = -3;
+    constexpr std::uint64_t below_half = (std::uint64_t{1} << (fraction_bits - 1)) - 1;
+    const auto bits = standard_fallbacks::bit_cast<std::uint32_t>(number);
+    // As the bits of positive floats grow with their value, one test bounds the number.
+    if (bits - smallest_bits >= beyond_bits - smallest_bits) {
+        return nullptr;
+    }
+    const BinadeScales& binade = binade_scales[(bits >> significand_bits) - first_binade];
+    const std::uint64_t significand = exact(bits).significand;
+    const bool carries = significand >= binade.first_carrying;
+    const int whole_digits = binade.below_whole_digits + (carries ? 1 : 0);
+    if (whole_digits < fewest_whole_digits) {
+        return nullptr;
+    }
+    // As in rounded_scaled.
+    const std::uint64_t product = significand * (carries ? binade.from_multiplier : binade.below_multiplier);
+    const std::uint64_t digits = (product + below_half + ((product >> fraction_bits) & 1U)) >> fraction_bits;
+    return positional(first, static_cast<std::uint32_t>(digits), whole_digits);
+}
+
+}  // namespace pellumar::positional_notation
