@@ -71,7 +71,7 @@ inline constexpr std::array<ShortNumberText, short_number_limit> short_number_te
 
 inline char* write_digits(char* first, std::uint32_t value)
 {
-    if (value < detail::short_number_limit) {
+    if (value < detail::short_number_limit) [[likely]] {
         const detail::ShortNumberText& text = detail::short_number_texts[value];
         std::memcpy(first, text.data(), text.size());
         return first + text[detail::short_number_length_byte];
@@ -82,7 +82,7 @@ inline char* write_digits(char* first, std::uint32_t value)
 inline char* display(char* first, std::int16_t number)
 {
     // Negative numbers, in two's complement, lie above every short one.
-    if (static_cast<std::uint16_t>(number) < detail::short_number_limit) {
+    if (static_cast<std::uint16_t>(number) < detail::short_number_limit) [[likely]] {
         return write_digits(first, static_cast<std::uint16_t>(number));
     }
     if (number < 0) {

@@ -157,26 +157,52 @@ inline void store(char* first, Text text)
     }
 }
 
+// For each count of whole digits from 1 to 6, the bytes of the whole digits, the point
+// after them, and the text that a display with nothing but zeros after the point would have there: the
+// point and the zeros. A display differs from the latter up to its last digit that
+// must be shown, which is where it ends.
+struct PointPlace {
+    Text whole_part;
+    Text point;
+    Text point_and_zeros;
+};
+
+inline constexpr std::array<PointPlace, significant_digits + 1> point_places = [] {
+    constexpr Text zero_byte = '0';
+    std::array<PointPlace, significant_digits + 1> places{};
+    for (std::size_t whole_digits = 1; whole_digits < places.size(); ++whole_digits) {
+        PointPlace& place = places[whole_digits];
+        place.whole_part = (Text{1} << (8 * whole_digits)) - 1;
+        place.point = Text{'.'} << (8 * whole_digits);
+        place.point_and_zeros = place.point;
+        for (std::size_t byte = whole_digits + 1; byte <= significant_digits; ++byte) {
+            place.point_and_zeros |= zero_byte << (8 * byte);
+        }
+    }
+    return places;
+}();
+
 // The point goes after the first whole_digits digits, with zeros in front when that
 // is not positive; trailing zeros of the fraction are dropped, and the point with them
 // when nothing is left after it. What lands after the display is within its room and
 // is overwritten by what follows.
 inline char* positional(char* first, std::uint32_t six_digits, int whole_digits)
 {
-    constexpr Text six_zeros = 0x3030'3030'3030;
     const Text digits = six_digit_text(six_digits);
-    // Up to the last digit that is not a zero. The first never is; the 1 tells the
-    // compiler so, which spares a test for no bits at all.
-    const auto significant = static_cast<int>((std::bit_width((digits ^ six_zeros) | 1U) + 7) / 8);
     if (whole_digits <= 0) {
+        constexpr Text six_zeros = 0x3030'3030'3030;
         std::memcpy(first, "0.0000", 6);
         first += 2 - whole_digits;
         store(first, digits);
-        return first + significant;
+        // Up to the last digit that is not a zero. The first never is; the 1 tells the
+        // compiler so, which spares a test for no bits at all.
+        return first + (std::bit_width((digits ^ six_zeros) | 1U) + 7) / 8;
     }
-    const Text whole_part = (Text{1} << (8 * whole_digits)) - 1;
-    store(first, (digits & whole_part) | Text{'.'} << (8 * whole_digits) | (digits & ~whole_part) << 8);
-    return first + (significant > whole_digits ? significant + 1 : whole_digits);
+    const PointPlace& place = point_places[static_cast<std::size_t>(whole_digits)];
+    const Text text = (digits & place.whole_part) | place.point | (digits & ~place.whole_part) << 8;
+    store(first, text);
+    // The first digit differs from a zero byte; the 1 tells the compiler so, as above.
+    return first + (std::bit_width((text ^ place.point_and_zeros) | 1U) + 7) / 8;
 }
 
 // Writes number when it is positive, from smallest up to beyond and not rounded to

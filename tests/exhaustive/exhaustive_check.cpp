@@ -75,6 +75,16 @@ void check_display(float number)
     }
 }
 
+// index + the bits of 30 are those of a positive float: every one from 30 through the
+// end of the positional notation's tables, whose texts the conversions do not all reach.
+constexpr auto thirty_bits = standard_fallbacks::bit_cast<std::uint32_t>(30.0F);
+constexpr auto beyond_tables_bits = standard_fallbacks::bit_cast<std::uint32_t>(262144.0F);  // 2^18, past 10^5
+
+void check_larger_display(std::uint64_t index)
+{
+    check_display(standard_fallbacks::bit_cast<float>(static_cast<std::uint32_t>(index + thirty_bits)));
+}
+
 void check_decimal_to_dms(std::uint64_t index)
 {
     const float input = standard_fallbacks::bit_cast<float>(static_cast<std::uint32_t>(index));
@@ -403,6 +413,7 @@ int main(int argc, char** argv)
     const std::uint64_t dms_entries = std::uint64_t{32768} * 60 * 60;
     check_all(floats_below_thirty, stride, check_decimal_to_dms);
     check_all(dms_entries, stride, check_dms_to_decimal);
+    check_all(beyond_tables_bits - thirty_bits, stride, check_larger_display);
     constexpr std::size_t longest_text = 7;
     check_all_texts(stride, std::make_index_sequence<longest_text>());
     check_all(float_digit_decimals, stride, check_short_decimal);
@@ -417,7 +428,8 @@ int main(int argc, char** argv)
     if (mismatch_found) {
         return EXIT_FAILURE;
     }
-    std::printf("checked every %llu. of %llu floats in [0, 30), %llu DMS entries, the texts of up to %zu of \"%s\", "
+    std::printf("checked every %llu. of %llu floats in [0, 30) and the display of those up to 2^18, %llu DMS entries, "
+                "the texts of up to %zu of \"%s\", "
                 "%llu short decimals whose digits a float holds and every %llu. of the %llu others, %llu points "
                 "halfway between floats and the %llu decimals of 9 fraction digits whose quotient lies on one, and "
                 "every number written by hand: all agree\n",
