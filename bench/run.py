@@ -5,13 +5,15 @@
 """Measures the calculator on a file of conversions against the floor of copying its output.
 
 Generates a reproducible input of N conversions (half DMS to decimal, half decimal to
-DMS, one a line, then 3), runs the calculator on it several times with standard output
-to a file, and reports the median CPU time (user + sys), wall time, conversions per
-second and peak memory; `cat` of the produced output to a file is the floor. Then it
-compares peak memory for 1 conversion, N conversions and one 150 MiB line of digits at
-the decimal prompt, times a run answered with 3, and counts the instructions of a
-conversion with callgrind. Figures are printed; only the instruction count is judged,
-and only when asked (--check-budget).
+DMS, one a line, then 3) and runs the calculator on it and `cat` on the output it
+produced, in turn, several times, with standard output to a file, to a pipe drained by
+another cat and to /dev/null: the CPU time of each pair's calculator over its cat's is
+the ratio to the floor, of which the median is reported, with the medians of CPU time
+(user and sys apart), wall time and conversions per second. Then it compares peak
+memory for 1 conversion, N conversions and one 150 MiB line of digits at the decimal
+prompt, times a run answered with 3, and counts the instructions of a conversion with
+callgrind, on a mixed file and on a file of each kind alone. Figures are printed; only
+the instruction counts are judged, and only when asked (--check-budget).
 """
 
 import argparse
@@ -28,11 +30,13 @@ from conversions import generate  # noqa: E402  the generator the tests use too
 
 # Instructions a conversion may take in the shipped x86_64 Linux build (the preset
 # linux-x86_64: g++ Release with Debian's hardening flags), as counted by callgrind on
-# INSTRUCTION_CONVERSIONS of the generator's conversions. The count does not drift with
-# the machine's load, so CI holds that build to it: a change that costs more per
-# conversion has to win the difference back elsewhere. bench/README.md has the runs.
-INSTRUCTION_BUDGET = 450
+# INSTRUCTION_CONVERSIONS of the generator's conversions, mixed and of each kind alone.
+# The count does not drift with the machine's load, so CI holds that build to it: a
+# change that costs more per conversion has to win the difference back elsewhere.
+# bench/README.md has the runs.
+INSTRUCTION_BUDGETS = {"mixed": 320, "dms": 340, "decimal": 340}
 INSTRUCTION_CONVERSIONS = 200_000
+KIND_NAMES = {"mixed": "mixed", "dms": "DMS to decimal", "decimal": "decimal to DMS"}
 
 
 def generate_long_line(path, mebibytes):
@@ -56,27 +60,43 @@ def timed(command, stdin, stdout):
     return usage.ru_utime + usage.ru_stime, wall, usage.ru_stime
 
 
+def cpu_of_writing(command, input_path, destination, work):
+    """(cpu, wall, system) seconds of command reading input_path, its output going to
+    destination: "file" (a file in work), "pipe" (a pipe that another cat drains to
+    /dev/null; only the command is timed) or "null" (/dev/null)."""
+    with open(input_path, "rb") as stdin:
+        if destination == "pipe":
+            with open(os.devnull, "wb") as null:
+                drain = subprocess.Popen(["cat"], stdin=subprocess.PIPE, stdout=null)
+                cpu, wall, system = timed(command, stdin, drain.stdin)
+                drain.stdin.close()
+                if drain.wait() != 0:
+                    sys.exit("cat failed")
+        else:
+            path = os.path.join(work, "written.txt") if destination == "file" else os.devnull
+            with open(path, "wb") as stdout:
+                cpu, wall, system = timed(command, stdin, stdout)
+    return cpu, wall, system
+
+
+def timings_in_pairs(runs, program, entries, output, destination, work):
+    """The calculator and cat of its output, run in turn: medians of the calculator's
+    CPU, wall and system time, of cat's CPU and system time, and of the ratio of each
+    pair, which keeps the two under the same load."""
+    rows = []
+    for _ in range(runs):
+        cpu, wall, system = cpu_of_writing([program], entries, destination, work)
+        floor_cpu, _, floor_system = cpu_of_writing(["cat"], output, destination, work)
+        rows.append((cpu, wall, system, floor_cpu, floor_system, cpu / max(floor_cpu, 1e-9)))
+    return tuple(statistics.median(column) for column in zip(*rows))
+
+
 def median_timing(runs, command, input_path, output_path):
     results = []
     for _ in range(runs):
         with open(input_path, "rb") as stdin, open(output_path, "wb") as stdout:
             results.append(timed(command, stdin, stdout))
     return tuple(statistics.median(column) for column in zip(*results))
-
-
-def median_cpu_of_cat_reading_a_pipe(runs, input_path, output_path):
-    """CPU of `cat` made to read and write every byte itself: given a regular file,
-    GNU cat hands the copy to the kernel (copy_file_range), which writes the output
-    without ever holding it in the process. Only the reading cat is timed."""
-    results = []
-    for _ in range(runs):
-        with open(input_path, "rb") as source, open(output_path, "wb") as stdout:
-            feeder = subprocess.Popen(["cat"], stdin=source, stdout=subprocess.PIPE)
-            results.append(timed(["cat"], feeder.stdout, stdout)[0])
-            feeder.stdout.close()
-            if feeder.wait() != 0:
-                sys.exit("cat failed")
-    return statistics.median(results)
 
 
 def median_peak_memory(runs, command, input_path, output_path):
@@ -104,19 +124,20 @@ def callgrind_instructions(program, input_path, work, name):
     return int(collected.group(1)), out_file
 
 
-def instructions_per_conversion(program, work, top):
-    """Instructions for INSTRUCTION_CONVERSIONS conversions less those of a run answered
-    with 3 (start-up, banner and farewell), per conversion."""
-    entries = os.path.join(work, "instruction_entries.txt")
-    generate(entries, INSTRUCTION_CONVERSIONS)
+def instructions_per_conversion(program, work, top, kind):
+    """Instructions for INSTRUCTION_CONVERSIONS conversions of the kind less those of a
+    run answered with 3 (start-up, banner and farewell), per conversion."""
+    entries = os.path.join(work, f"instruction_entries_{kind}.txt")
+    generate(entries, INSTRUCTION_CONVERSIONS, kind=kind)
     menu_exit = os.path.join(work, "instruction_three.txt")
     with open(menu_exit, "w") as out:
         out.write("3\n")
-    total, profile = callgrind_instructions(program, entries, work, "conversions")
+    total, profile = callgrind_instructions(program, entries, work, f"conversions_{kind}")
     base, _ = callgrind_instructions(program, menu_exit, work, "three")
     per_conversion = (total - base) / INSTRUCTION_CONVERSIONS
-    print(f"  instructions: {per_conversion:.0f} a conversion ({total:,} for {INSTRUCTION_CONVERSIONS:,} "
-          f"conversions, {base:,} for a run answered with 3); budget {INSTRUCTION_BUDGET}")
+    print(f"  instructions, {KIND_NAMES[kind]}: {per_conversion:.1f} a conversion ({total:,} for "
+          f"{INSTRUCTION_CONVERSIONS:,} conversions, {base:,} for a run answered with 3); "
+          f"budget {INSTRUCTION_BUDGETS[kind]}")
     if top:
         report = subprocess.run(["callgrind_annotate", "--inclusive=no", profile], capture_output=True, text=True)
         lines = report.stdout.splitlines()
@@ -137,28 +158,27 @@ def main():
     parser.add_argument("--long-line-mib", type=int, default=150)
     parser.add_argument("--top", type=int, default=0, help="also list the functions that take the most instructions")
     parser.add_argument("--check-budget", action="store_true",
-                        help=f"fail when a conversion takes more than {INSTRUCTION_BUDGET} instructions")
+                        help="fail when a conversion takes more instructions than INSTRUCTION_BUDGETS allows")
     arguments = parser.parse_args()
 
     with tempfile.TemporaryDirectory(prefix="pellumar-bench-") as work:
         entries = os.path.join(work, "entries.txt")
         output = os.path.join(work, "output.txt")
-        copy = os.path.join(work, "copy.txt")
         generate(entries, arguments.conversions)
 
-        cpu, wall, system = median_timing(arguments.runs, [arguments.program], entries, output)
-        floor_cpu, floor_wall, floor_system = median_timing(arguments.runs, ["cat"], output, copy)
+        with open(entries, "rb") as stdin, open(output, "wb") as stdout:
+            timed([arguments.program], stdin, stdout)
         size = os.path.getsize(output)
         print(f"{arguments.conversions} conversions, {os.path.getsize(entries) / 2**20:.1f} MiB in, "
-              f"{size / 2**20:.1f} MiB out, median of {arguments.runs} runs")
-        print(f"  calculator: cpu {cpu:.3f} s (user {cpu - system:.3f} s, sys {system:.3f} s)  wall {wall:.3f} s  "
-              f"{arguments.conversions / max(cpu, 1e-9):,.0f} conversions per cpu second")
-        print(f"  floor (cat of the output): cpu {floor_cpu:.3f} s (user {floor_cpu - floor_system:.3f} s, "
-              f"sys {floor_system:.3f} s)  wall {floor_wall:.3f} s")
-        print(f"  cpu ratio to the floor: {cpu / max(floor_cpu, 1e-9):.2f}")
-        copy_cpu = median_cpu_of_cat_reading_a_pipe(arguments.runs, output, copy)
-        print(f"  for comparison, cat reading the output from a pipe: cpu {copy_cpu:.3f} s  "
-              f"ratio {cpu / max(copy_cpu, 1e-9):.2f}")
+              f"{size / 2**20:.1f} MiB out, median of {arguments.runs} runs, each in turn with cat of the output")
+        for destination, name in (("file", "to a file"), ("pipe", "to a pipe drained by cat"),
+                                  ("null", "to /dev/null")):
+            cpu, wall, system, floor_cpu, floor_system, ratio = timings_in_pairs(
+                arguments.runs, arguments.program, entries, output, destination, work)
+            print(f"  {name}: calculator cpu {cpu:.3f} s (user {cpu - system:.3f} s, sys {system:.3f} s)  "
+                  f"wall {wall:.3f} s  {arguments.conversions / max(cpu, 1e-9):,.0f} conversions per cpu second; "
+                  f"cat cpu {floor_cpu:.3f} s (user {floor_cpu - floor_system:.3f} s, sys {floor_system:.3f} s); "
+                  f"cpu ratio {ratio:.2f}")
 
         one = os.path.join(work, "one.txt")
         generate(one, 1)
@@ -184,9 +204,14 @@ def main():
             print(f"  peak memory, run answered with 3 and {arguments.conversions} conversions: "
                   + "  ".join(f"{name} {three} KiB and {many} KiB" for name, (three, many) in memory.items()))
 
-        per_conversion = instructions_per_conversion(arguments.program, work, arguments.top)
-        if arguments.check_budget and per_conversion > INSTRUCTION_BUDGET:
-            sys.exit(f"over budget: {per_conversion:.0f} instructions a conversion, at most {INSTRUCTION_BUDGET}")
+        over_budget = []
+        for kind in INSTRUCTION_BUDGETS:
+            per_conversion = instructions_per_conversion(arguments.program, work, arguments.top, kind)
+            if per_conversion > INSTRUCTION_BUDGETS[kind]:
+                over_budget.append(f"{KIND_NAMES[kind]} {per_conversion:.1f} (at most {INSTRUCTION_BUDGETS[kind]})")
+        if arguments.check_budget and over_budget:
+            sys.exit("over budget, instructions a conversion: " + ", ".join(over_budget))
+
 
 if __name__ == "__main__":
     main()

@@ -3,6 +3,7 @@
 
 #include "console.hpp"
 
+#include "block_sizes.hpp"
 #include "platform/platform.hpp"
 
 #include <array>
@@ -12,9 +13,6 @@
 namespace pellumar::console {
 namespace {
 
-// A conversion writes more than ten times what it reads, so the output gets a larger
-// block than the input's.
-constexpr std::size_t output_block_size = std::size_t{64} * 1024;
 std::array<char, output_block_size> output_block{};
 int input_fd = platform::standard_input;
 int output_fd = platform::standard_output;

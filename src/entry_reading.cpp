@@ -3,6 +3,8 @@
 
 #include "entry_reading.hpp"
 
+#include "block_sizes.hpp"
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -10,10 +12,8 @@
 namespace pellumar::console {
 namespace {
 
-// Large enough that a file of entries costs few system calls, small enough to be
-// static. What has been read ends with a NUL, which no entry can continue, so that
-// scanning stops there without testing for the end at every byte.
-constexpr std::size_t input_block_size = std::size_t{16} * 1024;
+// What has been read ends with a NUL, which no entry can continue, so that scanning
+// stops there without testing for the end at every byte.
 std::array<char, input_block_size + 1> input_block{};
 Refill refill_input = nullptr;
 bool input_ended = false;

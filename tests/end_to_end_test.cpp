@@ -4,6 +4,7 @@
 // Whole sessions of the built calculator: standard input in, standard output compared
 // byte for byte, and the exit status.
 
+#include "block_sizes.hpp"
 #include "settings.hpp"
 
 #include <gtest/gtest.h>
@@ -313,7 +314,7 @@ const Session bad_input[] = {
 };
 INSTANTIATE_TEST_SUITE_P(BadInput, Sessions, testing::ValuesIn(bad_input), session_name);
 
-// Entries of every length about the 16 KiB input block and far beyond it are read by
+// Entries of every length about the 128 KiB input block and far beyond it are read by
 // the same rules: leading zeros decide nothing, a long fraction or exponent is read
 // whole, and a long text that forms no number is still none.
 // Each place of text in a template of tests/sessions/long_entries.tsv replaced by what
@@ -404,7 +405,8 @@ INSTANTIATE_TEST_SUITE_P(EndOfInput, Sessions, testing::ValuesIn(end_of_input), 
 
 TEST(Blocks, EntriesAcrossTheInputBlockBoundaryAreWhole)
 {
-    for (const std::size_t padding : {16383U, 16382U, 16381U, 65535U}) {
+    constexpr std::size_t block = pellumar::console::input_block_size;
+    for (const std::size_t padding : {block - 1, block - 2, block - 3, 4 * block - 1}) {
         const Outcome result = run(std::string(padding, ' ') + "2 12.5 3");
         EXPECT_EQ(result.output,
                   banner + menu + decimal_prompt + decimal_result("12.5", "12d 30m 0s") + menu + farewell)
@@ -415,7 +417,8 @@ TEST(Blocks, EntriesAcrossTheInputBlockBoundaryAreWhole)
 TEST(Blocks, LongEntryAcrossTheInputBlockBoundaryIsGatheredWhole)
 {
     const std::string decimal = "0." + std::string(3000, '5');
-    for (const std::size_t padding : {15000U, 16382U, 64000U}) {
+    constexpr std::size_t block = pellumar::console::input_block_size;
+    for (const std::size_t padding : {block - 1384, block - 2, 4 * block - 1000}) {
         std::string input = "2";
         input.append(padding, ' ');  // built in steps: g++ 12 warns falsely on "2" + std::string
         const Outcome result = run(input + decimal + " 3");
@@ -549,10 +552,10 @@ TEST(Console, AFileOfEntriesIsAnsweredInLargeWritesNotOnePerPrompt)
     }
     const ProcessFigures figures = figures_during_farewell(input + "3\n");
     ASSERT_TRUE(figures.output.ends_with(farewell));
-    // Each write fills the 64 KiB output buffer, but for those forced by a refill of
-    // the 16 KiB input buffer, which each fill at least half of it.
-    const long buffers_of_output = static_cast<long>(figures.output.size() / (64 * 1024)) + 1;
-    const long refills_of_input = static_cast<long>(input.size() / (8 * 1024)) + 2;
+    // Each write fills the output block, but for those forced by a refill of the input
+    // block, which each fill at least half of it.
+    const long buffers_of_output = static_cast<long>(figures.output.size() / pellumar::console::output_block_size) + 1;
+    const long refills_of_input = static_cast<long>(input.size() / (pellumar::console::input_block_size / 2)) + 2;
     EXPECT_LE(figures.write_calls, buffers_of_output + refills_of_input) << figures.output.size() << " bytes";
 }
 

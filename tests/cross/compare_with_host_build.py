@@ -164,7 +164,7 @@ def ends_with_farewell(path):
 
 
 def large_writes_for_a_file(long_pause_program, input_path, work):
-    """A file of entries is answered in blocks of 64 KiB, not a write a prompt: the
+    """A file of entries is answered in blocks of 64 KiB or more, not a write a prompt: the
     build whose pause is long is watched while it pauses, so that its count of write
     calls can be read, however slow the machine."""
     output_path = os.path.join(work, "output")

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 the Pellumar authors
 
+#include "block_sizes.hpp"
 #include "console.hpp"
 
 #include <gtest/gtest.h>
@@ -156,11 +157,12 @@ TEST_F(ConsoleInput, TheRestAfterAnEntryStaysUntilTheLineIsDropped)
     EXPECT_EQ(console::read_whole_number().found, Found::end_of_input);
 }
 
-// Lengths about the console's input block of 16 KiB and far beyond, each entry
-// followed by another, which must be read whole after it.
+// Lengths about the console's input block and far beyond, each entry followed by
+// another, which must be read whole after it.
 TEST_F(ConsoleInput, EntriesOfAnyLengthAreReadByTheSameRules)
 {
-    for (const std::size_t length : {4096U, 4097U, 16383U, 16384U, 16385U, 100000U, 1000000U}) {
+    constexpr std::size_t block = console::input_block_size;
+    for (const std::size_t length : {std::size_t{4096}, block - 1, block, block + 1, 2 * block + 7, 8 * block}) {
         const std::string zeros(length, '0');
         const std::string what = "length " + std::to_string(length);
         feed(zeros + "5 " + "-" + zeros + "7 " + zeros + "32768 " + "0." + zeros + "1e" + std::to_string(length + 1) +
