@@ -122,12 +122,10 @@ inline Entry<float> read_decimal()
         ++next;
     }
     const Mantissa mantissa = scan_mantissa(next);
-    float magnitude = 0.0F;
     if (mantissa.digit_count > 0 && mantissa.digit_count <= most_short_digits &&
-        detail::is_white_space(*mantissa.end) &&
-        short_decimal(mantissa.digits, static_cast<int>(mantissa.fraction_digits), magnitude)) {
+        detail::is_white_space(*mantissa.end)) {
         unread.next = mantissa.end + 1;
-        return {Found::number, magnitude};
+        return {Found::number, short_decimal(mantissa.digits, static_cast<int>(mantissa.fraction_digits))};
     }
     return detail::read_entry(scan_decimal);
 }

@@ -35,11 +35,10 @@ inline Scanned<float> scan_decimal(const char* text);
 
 // A decimal of at most 9 digits, digits / 10^fraction_digits, is worked out here: both
 // are exact in double, so their quotient in double is the exact one rounded once, and
-// rounding that to float gives the exact quotient's float, unless the double lies
-// exactly halfway between two floats, where the exact quotient may lie on either side.
-// That is false, and std::from_chars decides; every other decimal goes to it too.
+// rounding that to float gives the exact quotient's float (short_decimal says why).
+// Every other decimal, and every exponent, goes to std::from_chars.
 inline constexpr int most_short_digits = 9;
-inline bool short_decimal(std::uint32_t digits, int fraction_digits, float& magnitude);
+inline float short_decimal(std::uint32_t digits, int fraction_digits);
 
 // An entry whose text comes in pieces, as reads bring it, and may be of any length:
 // each piece is taken as far as it continues the entry, by the greedy rule above, and
@@ -125,15 +124,6 @@ inline bool is_sign(char byte)
 inline constexpr std::array<double, most_short_digits + 1> powers_of_ten = {1e0, 1e1, 1e2, 1e3, 1e4,
                                                                             1e5, 1e6, 1e7, 1e8, 1e9};
 
-// Whether a positive double within the range of normal floats lies halfway between
-// two floats: the 29 bits of its significand below a float's 24 are 1 and 28 zeros.
-inline bool is_between_floats(double value)
-{
-    constexpr std::uint64_t bits_below_float = (std::uint64_t{1} << 29) - 1;
-    constexpr std::uint64_t half_of_float_unit = std::uint64_t{1} << 28;
-    return (standard_fallbacks::bit_cast<std::uint64_t>(value) & bits_below_float) == half_of_float_unit;
-}
-
 // The decimal of text, whose mantissa (sign, digits and point) ends at mantissa_end,
 // by std::from_chars: out of line, as it is rare, and as its result in memory brings a
 // stack protector check that the short path would pay for too.
@@ -141,15 +131,17 @@ Scanned<float> standard_decimal(const char* text, const char* mantissa_end);
 
 }  // namespace detail
 
-// Where the compiler keeps the quotient wider than double (x87) the same holds: any
-// rounding of the exact quotient to a format that holds every float and every point
-// halfway between two lands on the same side of each such point, or on it.
-inline bool short_decimal(std::uint32_t digits, int fraction_digits, float& magnitude)
+// Measured in units of the float's last place there, the exact quotient is a fraction
+// whose denominator is 5^fraction_digits, or 10^fraction_digits times a power of two
+// and below 120. So it is either a point halfway between two floats or at least
+// 1 / (2 * 5^9) of a unit from every such point: 137 units of the last place of a
+// double, which lies within half of one of the quotient and so on the same side of
+// each point, or on it exactly when the quotient is, and rounds to the same float. A
+// quotient the compiler keeps wider than double (x87) lies nearer still.
+inline float short_decimal(std::uint32_t digits, int fraction_digits)
 {
-    const double quotient =
-        static_cast<double>(digits) / detail::powers_of_ten[static_cast<std::size_t>(fraction_digits)];
-    magnitude = rounded_to_float(quotient);
-    return !detail::is_between_floats(quotient);
+    return rounded_to_float(static_cast<double>(digits) /
+                            detail::powers_of_ten[static_cast<std::size_t>(fraction_digits)]);
 }
 
 // The digits of a decimal without its sign: digits [. digits?] or . digits, as many as
@@ -189,9 +181,8 @@ inline Scanned<float> scan_decimal(const char* text)
         return {length, false, 0.0F};
     }
     // 'e' and 'E' differ in one bit, which no other byte sets to either.
-    float magnitude = 0.0F;
-    if (mantissa.digit_count <= most_short_digits && (*mantissa.end | 0x20) != 'e' &&
-        short_decimal(mantissa.digits, static_cast<int>(mantissa.fraction_digits), magnitude)) {
+    if (mantissa.digit_count <= most_short_digits && (*mantissa.end | 0x20) != 'e') {
+        const float magnitude = short_decimal(mantissa.digits, static_cast<int>(mantissa.fraction_digits));
         return {length, true, *text == '-' ? -magnitude : magnitude};
     }
     return detail::standard_decimal(text, mantissa.end);

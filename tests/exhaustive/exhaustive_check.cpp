@@ -359,20 +359,6 @@ void check_decimal_between_floats(std::uint64_t index)
     }
 }
 
-// Nine fraction digits are the only short decimals whose quotient can round in double
-// to a point halfway between two floats without being that point, so each one that
-// does is read.
-std::atomic<std::uint64_t> quotients_between_floats{0};
-
-void check_nine_fraction_digits(std::uint64_t digits)
-{
-    constexpr int fraction_digits = most_short_digits;
-    if (pellumar::detail::is_between_floats(static_cast<double>(digits) / 1e9)) {
-        ++quotients_between_floats;
-        check_decimal_text(static_cast<std::uint32_t>(digits), fraction_digits);
-    }
-}
-
 std::string to_chars_text(std::int64_t number)
 {
     std::array<char, 24> text{};
@@ -423,22 +409,19 @@ int main(int argc, char** argv)
     check_all(all_short_decimals, stride * longer_decimals_stride, check_longer_decimal);
     const std::uint64_t points_between_floats = std::uint64_t{8} << 23;
     check_all(points_between_floats, stride, check_decimal_between_floats);
-    check_all(beyond_short_digits, stride, check_nine_fraction_digits);
     check_digit_writing();
     if (mismatch_found) {
         return EXIT_FAILURE;
     }
-    std::printf("checked every %llu. of %llu floats in [0, 30) and the display of those up to 2^18, %llu DMS entries, "
-                "the texts of up to %zu of \"%s\", "
-                "%llu short decimals whose digits a float holds and every %llu. of the %llu others, %llu points "
-                "halfway between floats and the %llu decimals of 9 fraction digits whose quotient lies on one, and "
-                "every number written by hand: all agree\n",
+    std::printf("checked every %llu. of %llu floats in [0, 30) and the display of those up to 2^18, %llu DMS "
+                "entries, the texts of up to %zu of \"%s\", %llu short decimals whose digits a float holds and "
+                "every %llu. of the %llu others, and %llu points halfway between floats with their neighbours, "
+                "and every number written by hand: all agree\n",
                 static_cast<unsigned long long>(stride), static_cast<unsigned long long>(floats_below_thirty),
                 static_cast<unsigned long long>(dms_entries), longest_text, text_alphabet.data(),
                 static_cast<unsigned long long>(float_digit_decimals),
                 static_cast<unsigned long long>(stride * longer_decimals_stride),
                 static_cast<unsigned long long>(all_short_decimals - float_digit_decimals),
-                static_cast<unsigned long long>(points_between_floats),
-                static_cast<unsigned long long>(quotients_between_floats.load()));
+                static_cast<unsigned long long>(points_between_floats));
     return EXIT_SUCCESS;
 }

@@ -15,7 +15,9 @@
 
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <string>
+#include <vector>
 
 using namespace pellumar;
 
@@ -155,6 +157,94 @@ TEST_F(ConsoleInput, TheRestAfterAnEntryStaysUntilTheLineIsDropped)
     EXPECT_EQ(console::read_decimal().number, 10.0F);
     EXPECT_EQ(console::read_decimal().found, Found::end_of_input);
     EXPECT_EQ(console::read_whole_number().found, Found::end_of_input);
+}
+
+// Entries one after another in one input, each read as its own text alone reads by
+// the scan: whole numbers and short decimals followed by white space take the inline
+// reads, the others the general one, and what either leaves must be the same.
+struct Expected {
+    std::string text;
+    const char* after;
+};
+
+constexpr const char* white_space_after[] = {" ", "\n", "\t", "\r\n", "\v", "\f", "  \n"};
+
+// An entry that is not read whole as a number ends its line, which is dropped with it.
+template <typename Number>
+std::string feed_text(std::vector<Expected>& entries, Scanned<Number> (*scan)(const char*))
+{
+    std::string text;
+    for (Expected& entry : entries) {
+        const Scanned<Number> scanned = scan(entry.text.c_str());
+        if (!scanned.is_number || scanned.length != entry.text.size()) {
+            entry.after = "\n";
+        }
+        text += entry.text;
+        text += entry.after;
+    }
+    return text;
+}
+
+TEST_F(ConsoleInput, EveryWholeNumberReadsAsTheScanReadsIt)
+{
+    std::vector<Expected> entries;
+    for (std::int32_t number = -32768; number <= 32767; ++number) {
+        const std::size_t form = static_cast<std::size_t>(number + 32768);
+        entries.push_back({std::to_string(number), white_space_after[form % std::size(white_space_after)]});
+    }
+    for (const char* text : {"0000", "00012", "+5", "9999", "10000", "32768", "123456", "1", "12", "123", "1234"}) {
+        entries.push_back({text, " "});
+    }
+    for (const char* text : {"7x", "12.5", "123e", "4-"}) {
+        entries.push_back({text, " "});
+    }
+    feed(feed_text(entries, scan_whole_number));
+    for (const Expected& entry : entries) {
+        const Scanned<std::int16_t> scanned = scan_whole_number(entry.text.c_str());
+        const console::Entry<std::int16_t> read = console::read_whole_number();
+        ASSERT_EQ(read.found, scanned.is_number ? Found::number : Found::other_text) << entry.text;
+        if (scanned.is_number) {
+            EXPECT_EQ(read.number, scanned.number) << entry.text;
+        }
+        if (!scanned.is_number || scanned.length != entry.text.size()) {
+            console::drop_rest_of_line();
+        }
+    }
+    EXPECT_EQ(console::read_whole_number().found, Found::end_of_input);
+}
+
+TEST_F(ConsoleInput, ShortDecimalsReadAsTheScanReadsThem)
+{
+    std::vector<Expected> entries;
+    std::size_t form = 0;
+    // Every 7th number of up to 6 digits with the point at each place, up to 9 digits.
+    for (std::uint32_t digits = 0; digits < 1'000'000; digits += 7) {
+        const std::string whole = std::to_string(digits);
+        for (std::size_t point = 0; point <= whole.size(); ++point, ++form) {
+            entries.push_back({whole.substr(0, point) + "." + whole.substr(point) + (form % 5 == 0 ? "125" : ""),
+                               white_space_after[form % std::size(white_space_after)]});
+        }
+        entries.push_back({whole, " "});
+    }
+    for (const char* text :
+         {"16777217", "16777217.0", "0.000000001", "123456789",    "1234567890", "29.1234567", ".",    "5.",
+          "-1.5",     "+2.5",       "1e3",         "2.5E-1",       "0.1",        "00000000.5", "1.5x", "2.5.5",
+          "3e",       "4.-",        "4294967296",  "4294967297.5", "9999999999", ".0000000001"}) {
+        entries.push_back({text, " "});
+    }
+    feed(feed_text(entries, scan_decimal));
+    for (const Expected& entry : entries) {
+        const Scanned<float> scanned = scan_decimal(entry.text.c_str());
+        const console::Entry<float> read = console::read_decimal();
+        ASSERT_EQ(read.found, scanned.is_number ? Found::number : Found::other_text) << entry.text;
+        if (scanned.is_number) {
+            EXPECT_EQ(read.number, scanned.number) << entry.text;
+        }
+        if (!scanned.is_number || scanned.length != entry.text.size()) {
+            console::drop_rest_of_line();
+        }
+    }
+    EXPECT_EQ(console::read_decimal().found, Found::end_of_input);
 }
 
 // Lengths about the console's input block and far beyond, each entry followed by
