@@ -124,7 +124,27 @@ def callgrind_instructions(program, input_path, work, name):
     return int(collected.group(1)), out_file
 
 
-def instructions_per_conversion(program, work, top, kind):
+def instructions_by_source_file(profile):
+    """Instructions of a callgrind profile by the source file they were compiled from
+    (inlined code counts for its own file), or by library where there is no file."""
+    report = subprocess.run(["callgrind_annotate", "--inclusive=no", "--auto=no", "--threshold=100", profile],
+                            capture_output=True, text=True)
+    counts = {}
+    for line in report.stdout.splitlines():
+        found = re.match(r"\s*([\d,]+) \([^)]*\)\s+(\S+?):(.*)", line)
+        if not found:
+            continue
+        source = found.group(2)
+        if source == "???":
+            library = re.search(r"\[(.*)\]\s*$", found.group(3))
+            source = os.path.basename(library.group(1)).split(".so")[0] if library else "???"
+        else:
+            source = os.path.basename(source)
+        counts[source] = counts.get(source, 0) + int(found.group(1).replace(",", ""))
+    return counts
+
+
+def instructions_per_conversion(program, work, top, kind, by_file):
     """Instructions for INSTRUCTION_CONVERSIONS conversions of the kind less those of a
     run answered with 3 (start-up, banner and farewell), per conversion."""
     entries = os.path.join(work, f"instruction_entries_{kind}.txt")
@@ -133,11 +153,18 @@ def instructions_per_conversion(program, work, top, kind):
     with open(menu_exit, "w") as out:
         out.write("3\n")
     total, profile = callgrind_instructions(program, entries, work, f"conversions_{kind}")
-    base, _ = callgrind_instructions(program, menu_exit, work, "three")
+    base, base_profile = callgrind_instructions(program, menu_exit, work, "three")
     per_conversion = (total - base) / INSTRUCTION_CONVERSIONS
     print(f"  instructions, {KIND_NAMES[kind]}: {per_conversion:.1f} a conversion ({total:,} for "
           f"{INSTRUCTION_CONVERSIONS:,} conversions, {base:,} for a run answered with 3); "
           f"budget {INSTRUCTION_BUDGETS[kind]}")
+    if by_file:
+        counts = instructions_by_source_file(profile)
+        for source, count in instructions_by_source_file(base_profile).items():
+            counts[source] = counts.get(source, 0) - count
+        for source, count in sorted(counts.items(), key=lambda item: -item[1]):
+            if count / INSTRUCTION_CONVERSIONS >= 0.05:
+                print(f"    {count / INSTRUCTION_CONVERSIONS:6.1f}  {source}")
     if top:
         report = subprocess.run(["callgrind_annotate", "--inclusive=no", profile], capture_output=True, text=True)
         lines = report.stdout.splitlines()
@@ -145,6 +172,51 @@ def instructions_per_conversion(program, work, top, kind):
         for line in lines[start + 2:start + 2 + top]:
             print("   ", line)
     return per_conversion
+
+
+def measure_time_and_memory(arguments, work):
+    """The timings in pairs and the peak memory, printed."""
+    entries = os.path.join(work, "entries.txt")
+    output = os.path.join(work, "output.txt")
+    generate(entries, arguments.conversions)
+
+    with open(entries, "rb") as stdin, open(output, "wb") as stdout:
+        timed([arguments.program], stdin, stdout)
+    size = os.path.getsize(output)
+    print(f"{arguments.conversions} conversions, {os.path.getsize(entries) / 2**20:.1f} MiB in, "
+          f"{size / 2**20:.1f} MiB out, median of {arguments.runs} runs, each in turn with cat of the output")
+    for destination, name in (("file", "to a file"), ("pipe", "to a pipe drained by cat"),
+                              ("null", "to /dev/null")):
+        cpu, wall, system, floor_cpu, floor_system, ratio = timings_in_pairs(
+            arguments.runs, arguments.program, entries, output, destination, work)
+        print(f"  {name}: calculator cpu {cpu:.3f} s (user {cpu - system:.3f} s, sys {system:.3f} s)  "
+              f"wall {wall:.3f} s  {arguments.conversions / max(cpu, 1e-9):,.0f} conversions per cpu second; "
+              f"cat cpu {floor_cpu:.3f} s (user {floor_cpu - floor_system:.3f} s, sys {floor_system:.3f} s); "
+              f"cpu ratio {ratio:.2f}")
+
+    one = os.path.join(work, "one.txt")
+    generate(one, 1)
+    long_line = os.path.join(work, "long_line.txt")
+    generate_long_line(long_line, arguments.long_line_mib)
+    peak_one = median_peak_memory(arguments.runs, [arguments.program], one, output)
+    peak_many = median_peak_memory(arguments.runs, [arguments.program], entries, output)
+    peak_long = median_peak_memory(1, [arguments.program], long_line, output)
+    print(f"  peak memory: 1 conversion {peak_one} KiB  {arguments.conversions} conversions {peak_many} KiB  "
+          f"{arguments.long_line_mib} MiB line {peak_long} KiB  "
+          f"(largest {max(peak_one, peak_many, peak_long) / min(peak_one, peak_many, peak_long) - 1:+.1%})")
+
+    menu_exit = os.path.join(work, "three.txt")
+    with open(menu_exit, "w") as out:
+        out.write("3\n")
+    exit_cpu, exit_wall, _ = median_timing(min(arguments.runs, 3), [arguments.shipped], menu_exit, output)
+    print(f"  run answered with 3: cpu {exit_cpu * 1000:.1f} ms  wall {exit_wall:.3f} s")
+    if arguments.static:
+        memory = {}
+        for name, program in (("dynamic", arguments.shipped), ("static", arguments.static)):
+            memory[name] = (median_peak_memory(min(arguments.runs, 3), [program], menu_exit, output),
+                            median_peak_memory(min(arguments.runs, 3), [program], entries, output))
+        print(f"  peak memory, run answered with 3 and {arguments.conversions} conversions: "
+              + "  ".join(f"{name} {three} KiB and {many} KiB" for name, (three, many) in memory.items()))
 
 
 def main():
@@ -157,56 +229,22 @@ def main():
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--long-line-mib", type=int, default=150)
     parser.add_argument("--top", type=int, default=0, help="also list the functions that take the most instructions")
+    parser.add_argument("--by-file", action="store_true",
+                        help="also split the instructions a conversion takes by the source file they come from "
+                             "(the program needs debug information: configure with -DCMAKE_CXX_FLAGS=-g)")
+    parser.add_argument("--instructions-only", action="store_true",
+                        help="count the instructions a conversion takes, and time nothing")
     parser.add_argument("--check-budget", action="store_true",
                         help="fail when a conversion takes more instructions than INSTRUCTION_BUDGETS allows")
     arguments = parser.parse_args()
 
     with tempfile.TemporaryDirectory(prefix="pellumar-bench-") as work:
-        entries = os.path.join(work, "entries.txt")
-        output = os.path.join(work, "output.txt")
-        generate(entries, arguments.conversions)
-
-        with open(entries, "rb") as stdin, open(output, "wb") as stdout:
-            timed([arguments.program], stdin, stdout)
-        size = os.path.getsize(output)
-        print(f"{arguments.conversions} conversions, {os.path.getsize(entries) / 2**20:.1f} MiB in, "
-              f"{size / 2**20:.1f} MiB out, median of {arguments.runs} runs, each in turn with cat of the output")
-        for destination, name in (("file", "to a file"), ("pipe", "to a pipe drained by cat"),
-                                  ("null", "to /dev/null")):
-            cpu, wall, system, floor_cpu, floor_system, ratio = timings_in_pairs(
-                arguments.runs, arguments.program, entries, output, destination, work)
-            print(f"  {name}: calculator cpu {cpu:.3f} s (user {cpu - system:.3f} s, sys {system:.3f} s)  "
-                  f"wall {wall:.3f} s  {arguments.conversions / max(cpu, 1e-9):,.0f} conversions per cpu second; "
-                  f"cat cpu {floor_cpu:.3f} s (user {floor_cpu - floor_system:.3f} s, sys {floor_system:.3f} s); "
-                  f"cpu ratio {ratio:.2f}")
-
-        one = os.path.join(work, "one.txt")
-        generate(one, 1)
-        long_line = os.path.join(work, "long_line.txt")
-        generate_long_line(long_line, arguments.long_line_mib)
-        peak_one = median_peak_memory(arguments.runs, [arguments.program], one, output)
-        peak_many = median_peak_memory(arguments.runs, [arguments.program], entries, output)
-        peak_long = median_peak_memory(1, [arguments.program], long_line, output)
-        print(f"  peak memory: 1 conversion {peak_one} KiB  {arguments.conversions} conversions {peak_many} KiB  "
-              f"{arguments.long_line_mib} MiB line {peak_long} KiB  "
-              f"(largest {max(peak_one, peak_many, peak_long) / min(peak_one, peak_many, peak_long) - 1:+.1%})")
-
-        menu_exit = os.path.join(work, "three.txt")
-        with open(menu_exit, "w") as out:
-            out.write("3\n")
-        exit_cpu, exit_wall, _ = median_timing(min(arguments.runs, 3), [arguments.shipped], menu_exit, output)
-        print(f"  run answered with 3: cpu {exit_cpu * 1000:.1f} ms  wall {exit_wall:.3f} s")
-        if arguments.static:
-            memory = {}
-            for name, program in (("dynamic", arguments.shipped), ("static", arguments.static)):
-                memory[name] = (median_peak_memory(min(arguments.runs, 3), [program], menu_exit, output),
-                                median_peak_memory(min(arguments.runs, 3), [program], entries, output))
-            print(f"  peak memory, run answered with 3 and {arguments.conversions} conversions: "
-                  + "  ".join(f"{name} {three} KiB and {many} KiB" for name, (three, many) in memory.items()))
-
+        if not arguments.instructions_only:
+            measure_time_and_memory(arguments, work)
         over_budget = []
         for kind in INSTRUCTION_BUDGETS:
-            per_conversion = instructions_per_conversion(arguments.program, work, arguments.top, kind)
+            per_conversion = instructions_per_conversion(arguments.program, work, arguments.top, kind,
+                                                         arguments.by_file)
             if per_conversion > INSTRUCTION_BUDGETS[kind]:
                 over_budget.append(f"{KIND_NAMES[kind]} {per_conversion:.1f} (at most {INSTRUCTION_BUDGETS[kind]})")
         if arguments.check_budget and over_budget:

@@ -144,9 +144,11 @@ inline Text six_digit_text(std::uint32_t digits)
     const std::uint64_t first_pair_and_fraction = digits * ten_thousandth;
     const std::uint64_t second_pair_and_fraction = (first_pair_and_fraction % fraction_unit) * 100;
     const std::uint64_t third_pair_and_fraction = (second_pair_and_fraction % fraction_unit) * 100;
-    return digit_pair_texts[first_pair_and_fraction / fraction_unit] |
-           digit_pair_texts[second_pair_and_fraction / fraction_unit] << 16 |
-           digit_pair_texts[third_pair_and_fraction / fraction_unit] << 32;
+    const auto pair_text = [](std::uint64_t pair_and_fraction) {
+        return digit_pair_texts[static_cast<std::size_t>(pair_and_fraction / fraction_unit)];
+    };
+    return pair_text(first_pair_and_fraction) | pair_text(second_pair_and_fraction) << 16 |
+           pair_text(third_pair_and_fraction) << 32;
 }
 
 // Compilers merge these byte stores into one.
