@@ -156,21 +156,22 @@ struct Mantissa {
 
 inline Mantissa scan_mantissa(const char* first_digit)
 {
-    Mantissa mantissa{first_digit, 0, 0, 0};
-    const char*& byte = mantissa.end;
+    const char* byte = first_digit;
+    std::uint32_t digits = 0;
     for (; detail::is_digit(*byte); ++byte) {
-        mantissa.digits = mantissa.digits * 10 + detail::digit_value(*byte);
+        digits = digits * 10 + detail::digit_value(*byte);
     }
-    mantissa.digit_count = byte - first_digit;
+    std::ptrdiff_t digit_count = byte - first_digit;
+    std::ptrdiff_t fraction_digits = 0;
     if (*byte == '.') {
         const char* const first_fraction_digit = ++byte;
         for (; detail::is_digit(*byte); ++byte) {
-            mantissa.digits = mantissa.digits * 10 + detail::digit_value(*byte);
+            digits = digits * 10 + detail::digit_value(*byte);
         }
-        mantissa.fraction_digits = byte - first_fraction_digit;
-        mantissa.digit_count += mantissa.fraction_digits;
+        fraction_digits = byte - first_fraction_digit;
+        digit_count += fraction_digits;
     }
-    return mantissa;
+    return {byte, digits, digit_count, fraction_digits};
 }
 
 inline Scanned<float> scan_decimal(const char* text)
