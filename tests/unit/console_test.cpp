@@ -169,23 +169,41 @@ struct Expected {
 
 constexpr const char* white_space_after[] = {" ", "\n", "\t", "\r\n", "\v", "\f", "  \n"};
 
-// An entry that is not read whole as a number ends its line, which is dropped with it.
-template <typename Number>
-std::string feed_text(std::vector<Expected>& entries, Scanned<Number> (*scan)(const char*))
-{
-    std::string text;
-    for (Expected& entry : entries) {
-        const Scanned<Number> scanned = scan(entry.text.c_str());
-        if (!scanned.is_number || scanned.length != entry.text.size()) {
-            entry.after = "\n";
+// Feeds the entries, each ended as it says, or by a line end when it is not read whole
+// as a number, so that dropping the rest of its line drops nothing else; then reads
+// each and compares it with its scan.
+class ConsoleReads : public ConsoleInput {
+protected:
+    template <typename Number>
+    void expect_reads_as_scanned(std::vector<Expected>& entries, Scanned<Number> (*scan)(const char*),
+                                 console::Entry<Number> (*read)())
+    {
+        std::string text;
+        for (Expected& entry : entries) {
+            const Scanned<Number> scanned = scan(entry.text.c_str());
+            if (!scanned.is_number || scanned.length != entry.text.size()) {
+                entry.after = "\n";
+            }
+            text += entry.text;
+            text += entry.after;
         }
-        text += entry.text;
-        text += entry.after;
+        feed(text);
+        for (const Expected& entry : entries) {
+            const Scanned<Number> scanned = scan(entry.text.c_str());
+            const console::Entry<Number> got = read();
+            ASSERT_EQ(got.found, scanned.is_number ? Found::number : Found::other_text) << entry.text;
+            if (scanned.is_number) {
+                EXPECT_EQ(got.number, scanned.number) << entry.text;
+            }
+            if (!scanned.is_number || scanned.length != entry.text.size()) {
+                console::drop_rest_of_line();
+            }
+        }
+        EXPECT_EQ(read().found, Found::end_of_input);
     }
-    return text;
-}
+};
 
-TEST_F(ConsoleInput, EveryWholeNumberReadsAsTheScanReadsIt)
+TEST_F(ConsoleReads, EveryWholeNumberReadsAsTheScanReadsIt)
 {
     std::vector<Expected> entries;
     for (std::int32_t number = -32768; number <= 32767; ++number) {
@@ -198,22 +216,10 @@ TEST_F(ConsoleInput, EveryWholeNumberReadsAsTheScanReadsIt)
     for (const char* text : {"7x", "12.5", "123e", "4-"}) {
         entries.push_back({text, " "});
     }
-    feed(feed_text(entries, scan_whole_number));
-    for (const Expected& entry : entries) {
-        const Scanned<std::int16_t> scanned = scan_whole_number(entry.text.c_str());
-        const console::Entry<std::int16_t> read = console::read_whole_number();
-        ASSERT_EQ(read.found, scanned.is_number ? Found::number : Found::other_text) << entry.text;
-        if (scanned.is_number) {
-            EXPECT_EQ(read.number, scanned.number) << entry.text;
-        }
-        if (!scanned.is_number || scanned.length != entry.text.size()) {
-            console::drop_rest_of_line();
-        }
-    }
-    EXPECT_EQ(console::read_whole_number().found, Found::end_of_input);
+    expect_reads_as_scanned(entries, scan_whole_number, console::read_whole_number);
 }
 
-TEST_F(ConsoleInput, ShortDecimalsReadAsTheScanReadsThem)
+TEST_F(ConsoleReads, ShortDecimalsReadAsTheScanReadsThem)
 {
     std::vector<Expected> entries;
     std::size_t form = 0;
@@ -232,19 +238,7 @@ TEST_F(ConsoleInput, ShortDecimalsReadAsTheScanReadsThem)
           "3e",       "4.-",        "4294967296",  "4294967297.5", "9999999999", ".0000000001"}) {
         entries.push_back({text, " "});
     }
-    feed(feed_text(entries, scan_decimal));
-    for (const Expected& entry : entries) {
-        const Scanned<float> scanned = scan_decimal(entry.text.c_str());
-        const console::Entry<float> read = console::read_decimal();
-        ASSERT_EQ(read.found, scanned.is_number ? Found::number : Found::other_text) << entry.text;
-        if (scanned.is_number) {
-            EXPECT_EQ(read.number, scanned.number) << entry.text;
-        }
-        if (!scanned.is_number || scanned.length != entry.text.size()) {
-            console::drop_rest_of_line();
-        }
-    }
-    EXPECT_EQ(console::read_decimal().found, Found::end_of_input);
+    expect_reads_as_scanned(entries, scan_decimal, console::read_decimal);
 }
 
 // Lengths about the console's input block and far beyond, each entry followed by
