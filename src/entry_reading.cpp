@@ -87,10 +87,8 @@ namespace detail {
 
 UnreadInput unread_input{input_block.data(), input_block.data()};
 
-// The entry that starts after the white space at the next byte, scanned in place when
-// it ends within what has been read.
 template <typename Number>
-Entry<Number> read_entry_with_more_input(Scanned<Number> (*scan)(const char*))
+Entry<Number> read_entry(Scanned<Number> (*scan)(const char*))
 {
     UnreadInput& unread = unread_input;
     for (bool more = true;; more = read_more()) {
@@ -112,8 +110,8 @@ Entry<Number> read_entry_with_more_input(Scanned<Number> (*scan)(const char*))
     }
 }
 
-template Entry<std::int16_t> read_entry_with_more_input(Scanned<std::int16_t> (*scan)(const char*));
-template Entry<float> read_entry_with_more_input(Scanned<float> (*scan)(const char*));
+template Entry<std::int16_t> read_entry(Scanned<std::int16_t> (*scan)(const char*));
+template Entry<float> read_entry(Scanned<float> (*scan)(const char*));
 
 }  // namespace detail
 }  // namespace pellumar::console

@@ -59,27 +59,11 @@ inline bool is_white_space(char byte)
     return code <= ' ' && ((white_space_codes >> code) & 1U) != 0;
 }
 
+// Any entry, the general way, out of line: white space skipped, then the entry scanned
+// in place, or in pieces when it runs on past what has been read, reading more as
+// needed.
 template <typename Number>
-Entry<Number> read_entry_with_more_input(Scanned<Number> (*scan)(const char*));
-
-// Most entries are numbers that lie whole in what has been read. They are taken here,
-// inline in the caller, and everything else the general way.
-template <typename Number>
-Entry<Number> read_entry(Scanned<Number> (*scan)(const char*))
-{
-    UnreadInput& unread = unread_input;
-    const char* next = unread.next;
-    while (is_white_space(*next)) {
-        ++next;
-    }
-    // At the end of what has been read the scan meets the NUL and finds no number.
-    const Scanned<Number> scanned = scan(next);
-    if (scanned.is_number && next + scanned.length != unread.end) {
-        unread.next = next + scanned.length;
-        return {Found::number, scanned.number};
-    }
-    return read_entry_with_more_input(scan);
-}
+Entry<Number> read_entry(Scanned<Number> (*scan)(const char*));
 
 }  // namespace detail
 
