@@ -16,6 +16,9 @@ namespace {
 std::array<char, output_block_size> output_block{};
 int input_fd = platform::standard_input;
 int output_fd = platform::standard_output;
+// A file's reads never wait for anyone, so its output waits for whole blocks; any other
+// input may wait for a person, who must see the prompt first.
+bool input_never_waits = false;
 
 // A failed transfer ends the run at once: no farewell and no pause, since neither could
 // be trusted to reach the user, and a status that says the run failed.
@@ -39,9 +42,12 @@ void write_to_output(const char* bytes, std::size_t size)
 
 std::size_t read_from_input(char* into, std::size_t room)
 {
-    detail::output.flush();
+    if (!input_never_waits) {
+        detail::output.flush();
+    }
     const platform::Transfer got = platform::read_some(input_fd, into, room);
     if (got.failed) {
+        detail::output.flush();
         fail("read", got.reason);
     }
     return got.count;
@@ -63,6 +69,7 @@ void attach(int input, int output)
 {
     input_fd = input;
     output_fd = output;
+    input_never_waits = platform::is_regular_file(input);
     read_from(read_from_input);
     detail::output = OutputBuffer{output_block.data(), output_block.data() + output_block.size(), write_to_output,
                                   platform::is_terminal(output)};

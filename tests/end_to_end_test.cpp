@@ -544,19 +544,19 @@ TEST(Memory, HugeTokenOrLineDoesNotGrowTheProcess)
     }
 }
 
-TEST(Console, AFileOfEntriesIsAnsweredInLargeWritesNotOnePerPrompt)
+// Reads of a file wait for no one, so nothing forces out a block before it is full.
+TEST(Console, AFileOfEntriesIsAnsweredInWholeBlocksNotOnePerPrompt)
 {
     std::string input;
-    for (int conversion = 0; conversion < 5000; ++conversion) {
+    for (int conversion = 0; conversion < 20000; ++conversion) {
         input += "1 12 30 30\n2 1.05\n";
     }
+    ASSERT_GT(input.size(), 2 * pellumar::console::input_block_size) << "the input must take several reads";
     const ProcessFigures figures = figures_during_farewell(input + "3\n");
     ASSERT_TRUE(figures.output.ends_with(farewell));
-    // Each write fills the output block, but for those forced by a refill of the input
-    // block, which each fill at least half of it.
-    const long buffers_of_output = static_cast<long>(figures.output.size() / pellumar::console::output_block_size) + 1;
-    const long refills_of_input = static_cast<long>(input.size() / (pellumar::console::input_block_size / 2)) + 2;
-    EXPECT_LE(figures.write_calls, buffers_of_output + refills_of_input) << figures.output.size() << " bytes";
+    const long whole_blocks = static_cast<long>(figures.output.size() / pellumar::console::output_block_size);
+    EXPECT_GE(whole_blocks, 4) << figures.output.size() << " bytes";
+    EXPECT_LE(figures.write_calls, whole_blocks + 1) << figures.output.size() << " bytes";
 }
 
 // Each write error ends the run at once, without the pause, with status 1 and the
@@ -845,6 +845,9 @@ TEST(ReadErrors, EndWithStatusOneAndAMessageAfterTheOutputSoFar)
     const ReadErrorCase cases[] = {
         {"directory", [] { return open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC); }, "Is a directory"},
         {"closed", [] { return -1; }, "Bad file descriptor"},
+        // A file, whose reads wait for no one, so that the output before is only written
+        // when the read fails: this process's memory, where nothing lies at the start.
+        {"file", [] { return open("/proc/self/mem", O_RDONLY | O_CLOEXEC); }, "Input/output error"},
     };
     for (const ReadErrorCase& c : cases) {
         const int input_fd = c.open_input();
