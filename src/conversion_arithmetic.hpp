@@ -82,17 +82,25 @@ inline float dms_to_decimal(std::int16_t indegrees, std::int16_t inminutes, std:
     return output;
 }
 
+// value minus its whole part x, truncated from it: the fraction of a float is a float,
+// so the difference is exact in float arithmetic of any precision and needs no
+// rounding, nor the widening that a rounding would need.
+inline float less_whole_part(float value, std::int16_t x)
+{
+    return value - static_cast<float>(x);
+}
+
 // input in [0, 30). Each part is truncated, never rounded, from the float value of
 // the entry: 1.05 is stored as 1.04999995..., which is 1d 2m 59s.
 inline DmsParts decimal_to_dms(float input)
 {
     DmsParts parts{};
     std::int16_t x = truncated(input);
-    input = rounded_to_float(widened(input) - widened(x));
+    input = less_whole_part(input, x);
     parts.outdegrees = static_cast<float>(x);
     input = rounded_to_float(widened(input) * widened(sixty));
     x = truncated(input);
-    input = rounded_to_float(widened(input) - widened(x));
+    input = less_whole_part(input, x);
     parts.outminutes = static_cast<float>(x);
     input = rounded_to_float(widened(input) * widened(sixty));
     x = truncated(input);
