@@ -30,12 +30,12 @@ namespace arithmetic {
 
 inline constexpr float sixty = 60.0F;
 
-constexpr double widened(float value)
+inline double widened(float value)
 {
     return static_cast<double>(value);
 }
 
-constexpr double widened(std::int16_t value)
+inline double widened(std::int16_t value)
 {
     return static_cast<double>(value);
 }
@@ -46,22 +46,21 @@ inline std::int16_t truncated(float value)
     return static_cast<std::int16_t>(value);
 }
 
-// inminutes and inseconds in 0..59, when compiling (rounded_to_float's store through
-// a volatile is no constant expression; the conversion rounds once here):
+// inminutes and inseconds in 0..59:
 //   output = inseconds / 60
 //   output = (inminutes + output) / 60      the sum is never rounded on its own
-constexpr float fraction_of_a_degree(std::int16_t inminutes, std::int16_t inseconds)
+inline float fraction_of_a_degree(std::int16_t inminutes, std::int16_t inseconds)
 {
-    float output = static_cast<float>(widened(inseconds) / widened(sixty));
-    output = static_cast<float>((widened(inminutes) + widened(output)) / widened(sixty));
+    float output = rounded_to_float(widened(inseconds) / widened(sixty));
+    output = rounded_to_float((widened(inminutes) + widened(output)) / widened(sixty));
     return output;
 }
 
-// The 3600 fractions of a degree, worked out when compiling by the function above:
-// constant evaluation rounds each operation as IEEE arithmetic does, so each is the
-// exact value correctly rounded, as at run time. The two divisions, whose latency
-// each result line and everything written after it waits for, become one load.
-inline constexpr std::array<float, 3600> fractions_of_a_degree = [] {
+// The 3600 fractions of a degree, made by the function above as the program starts:
+// the two divisions, whose latency each result line and everything written after it
+// waits for, become one load. As constant data the table would weigh 14 KiB in each
+// program and 19 KiB in the page, whose module is text.
+inline const std::array<float, 3600> fractions_of_a_degree = [] {
     std::array<float, 3600> fractions{};
     for (std::int16_t inminutes = 0; inminutes < 60; ++inminutes) {
         for (std::int16_t inseconds = 0; inseconds < 60; ++inseconds) {
