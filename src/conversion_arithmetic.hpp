@@ -7,10 +7,11 @@
 //
 // Every statement takes its operands exactly (whole numbers converted, floats widened
 // to double), computes in double or wider, and rounds to the nearest float, ties to
-// even, once, where it stores its result. Each quotient, product and sum below is
-// either exact in double or a quotient by 60 whose exact value cannot sit within
-// double rounding error of a float tie, so the stored float is the exact value
-// correctly rounded, on every target.
+// even, once, where it stores its result; a difference that is exact in float is
+// taken in float, needing no rounding. Each quotient, product and sum below is either
+// exact in double or a quotient by 60 whose exact value cannot sit within double
+// rounding error of a float tie, so the stored float is the exact value correctly
+// rounded, on every target.
 
 #include "float_rounding.hpp"
 

@@ -92,9 +92,7 @@ Entry<Number> read_entry(Scanned<Number> (*scan)(const char*))
 {
     UnreadInput& unread = unread_input;
     for (bool more = true;; more = read_more()) {
-        while (is_white_space(*unread.next)) {
-            ++unread.next;
-        }
+        unread.next = after_white_space(unread.next);
         if (unread.next == unread.end) {
             if (!more) {
                 return {Found::end_of_input, {}};

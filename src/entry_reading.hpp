@@ -59,6 +59,14 @@ inline bool is_white_space(char byte)
     return code <= ' ' && ((white_space_codes >> code) & 1U) != 0;
 }
 
+inline const char* after_white_space(const char* next)
+{
+    while (is_white_space(*next)) {
+        ++next;
+    }
+    return next;
+}
+
 // Any entry, the general way, out of line: white space skipped, then the entry scanned
 // in place, or in pieces when it runs on past what has been read, reading more as
 // needed.
@@ -77,10 +85,7 @@ inline Entry<std::int16_t> read_whole_number()
 {
     constexpr int digits_without_overflow = 4;
     detail::UnreadInput& unread = detail::unread_input;
-    const char* next = unread.next;
-    while (detail::is_white_space(*next)) {
-        ++next;
-    }
+    const char* next = detail::after_white_space(unread.next);
     if (pellumar::detail::is_digit(*next)) {
         std::uint32_t value = pellumar::detail::digit_value(*next++);
         for (int count = 1; count < digits_without_overflow && pellumar::detail::is_digit(*next); ++count, ++next) {
@@ -101,10 +106,7 @@ inline Entry<std::int16_t> read_whole_number()
 inline Entry<float> read_decimal()
 {
     detail::UnreadInput& unread = detail::unread_input;
-    const char* next = unread.next;
-    while (detail::is_white_space(*next)) {
-        ++next;
-    }
+    const char* next = detail::after_white_space(unread.next);
     const Mantissa mantissa = scan_mantissa(next);
     if (mantissa.digit_count > 0 && mantissa.digit_count <= most_short_digits &&
         detail::is_white_space(*mantissa.end)) {

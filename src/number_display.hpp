@@ -30,9 +30,9 @@ namespace pellumar {
 inline constexpr std::size_t longest_display = 16;
 
 // Each display writes at first, which has room for longest_display characters, and
-// returns the end of the display; the rest of the room may be written too. Nearly
-// every number shown is a part of an angle, whole and below 1000: those are written
-// inline in the caller, the rest out of line.
+// returns the end of the display; the rest of the room may be written too. Whole
+// numbers below 1000 and floats in positional notation, nearly every number shown, are
+// written inline in the caller, the rest out of line.
 inline char* display(char* first, std::int16_t number);
 inline char* display(char* first, float number);
 

@@ -159,10 +159,10 @@ inline void store(char* first, Text text)
     }
 }
 
-// For each count of whole digits from 1 to 6, the bytes of the whole digits, the point
-// after them, and the text that a display with nothing but zeros after the point would have there: the
-// point and the zeros. A display differs from the latter up to its last digit that
-// must be shown, which is where it ends.
+// For each count of whole digits from 1 to 6: the mask of the whole digits' bytes, the
+// point after them, and the point followed by zeros up to the sixth digit, the text of
+// a display with nothing after its point. A display ends after its last byte that
+// differs from the latter.
 struct PointPlace {
     Text whole_part;
     Text point;
