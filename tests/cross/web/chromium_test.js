@@ -245,9 +245,10 @@ async function main() {
   check(runs.length >= 6 && runs.every((view) => view.text.startsWith("Welcome to Pellumar")) &&
     runs.slice(1).every((view) => view.divider !== "none") && runs[0].divider === "none",
   `every run is kept, each after a divider (${runs.length} runs)`, JSON.stringify(runs.map((view) => view.divider)));
+  // The clipboard is written when the page says so; an earlier paste's status may still show.
   await page.click("#copy");
   await session.waitForTranscript({ transcript: () => page.evaluate(() => document.getElementById("status")
-    .textContent) }, (text) => text !== "");
+    .textContent) }, (text) => text.startsWith("Copied") || text.startsWith("Could not copy"));
   const copied = await page.evaluate(() => navigator.clipboard.readText());
   check(copied === `${runs.map((view) => view.text).join("\n\n")}\n` && copied.includes(leftOverShown) &&
     copied.endsWith(`${menu}\n`), "Copy puts every run on the clipboard, as shown",
@@ -321,17 +322,18 @@ async function main() {
     "Ctrl+C copies a selection in the transcript, and the run goes on", JSON.stringify(selectionCopied));
   await page.focus("#entry");
 
-  // An empty Enter keeps the prompt as the entry's name.
+  // An empty Enter keeps the prompt as the entry's name. Its echo is drawn after the
+  // program has taken the line and asked for the next, which names the entry.
   await page.keyboard.press("Enter");
-  await session.sleep(100);
+  await page.waitForFunction((text) => document.getElementById("transcript").textContent.endsWith(text),
+    `${menu}\n`, { polling: "raf", timeout: session.patience });
   check(await entryIsNamed(page, menu), "after an empty Enter the entry is still named by the prompt");
 
   // On paper: every result of the transcript, and none of the controls.
-  await paste.type("2\n0.5\n".repeat(30));
-  await session.waitForTranscript({ transcript: () => page.evaluate(() => document.getElementById("status")
-    .textContent) }, (text) => text.startsWith("Entered"));
   const resultLine = "0.5 degrees = 0d 30m 0s.";
-  const resultsShown = await page.evaluate(longUse.occurrences, resultLine);
+  await paste.type("2\n0.5\n".repeat(30));
+  const resultsShown = await longUse.waitForResults((code, argument) => page.evaluate(code, argument), resultLine,
+    30, session.patience);
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), "pellumar-print-"));
   try {
     await page.pdf({ path: path.join(folder, "print.pdf") });
@@ -386,7 +388,8 @@ async function main() {
   await page.keyboard.type("12.5");
   await page.keyboard.press("Shift+Home");
   await page.keyboard.press("Control+C");
-  await session.sleep(100);
+  // The keys' handlers have run when press returns; that the run went on is also shown
+  // by the whole transcript below, which has no ^C.
   const stillRunning = !(await keyboard.transcript()).includes(endOfRun) && await page.inputValue("#entry") === "12.5";
   await page.keyboard.press("End");
   await page.keyboard.press("Control+D");

@@ -153,6 +153,9 @@ async function fromTheFileSystem(browser, engine) {
 
   // Copy, then the clipboard pasted into a text area of the test's own.
   await browser.click("copy");
+  // The clipboard is written when the page says so, and only then is it pasted.
+  await session.waitForTranscript({ transcript: () => browser.evaluate(() => document.getElementById("status")
+    .textContent) }, (text) => text.startsWith("Copied") || text.startsWith("Could not copy"));
   await browser.evaluate(() => {
     const target = document.createElement("textarea");
     target.id = "pasted-copy";
@@ -171,14 +174,16 @@ async function fromTheFileSystem(browser, engine) {
   // A long paste, and Enter answered after it about as fast as before.
   const conversions = Number(options.conversions ?? 20000);
   const emptyMs = await browser.evaluate(longUse.answerTimes, 9);
+  const before = await browser.evaluate(longUse.occurrences, longUse.pastedResult);
   await paste(browser, longUse.pastedConversion.repeat(conversions));
-  const status = await longUse.waitForPasteEntered(browser.evaluate, 20 * session.patience);
+  const results = await longUse.waitForResults(browser.evaluate, longUse.pastedResult, before + conversions,
+    20 * session.patience);
   const afterMs = await browser.evaluate(longUse.answerTimes, 9);
   console.log(`figures: ${engine}, ${conversions} conversions pasted; Enter to answer ${emptyMs.toFixed(1)} ms ` +
     `empty, ${afterMs.toFixed(1)} ms after (${(afterMs / emptyMs).toFixed(2)} times)`);
-  check(status.startsWith("Entered") && afterMs <= 3 * emptyMs, `${engine}: after ${conversions} conversions ` +
-    `pasted, Enter is answered in ${afterMs.toFixed(1)} ms, at most 3 times the ${emptyMs.toFixed(1)} ms before`,
-  status);
+  check(results === before + conversions && afterMs <= 3 * emptyMs, `${engine}: after ${conversions} ` +
+    `conversions pasted and answered, Enter is answered in ${afterMs.toFixed(1)} ms, at most 3 times the ` +
+    `${emptyMs.toFixed(1)} ms before`, `${results - before} of ${conversions} answers shown`);
 }
 
 async function served(browser, engine) {

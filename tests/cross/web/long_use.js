@@ -86,21 +86,33 @@ function occurrences(text) {
   return count;
 }
 
-// In the page: the status line, which tells when a paste has been entered.
-function statusText() {
-  return document.getElementById("status").textContent;
+// In the page: how many times the transcript holds the text once its last line is the
+// menu's prompt, which the program writes after the answer to the last entry; -1 before.
+function resultsAtTheMenu(text) {
+  let last = document.getElementById("transcript");
+  while (last.lastChild) last = last.lastChild;
+  if (last.nodeType !== Node.TEXT_NODE || !last.data.endsWith("terminates:")) return -1;
+  const walker = document.createTreeWalker(document.getElementById("transcript"), NodeFilter.SHOW_TEXT);
+  let count = 0;
+  for (let node = walker.nextNode(); node !== null; node = walker.nextNode()) {
+    for (let at = node.data.indexOf(text); at >= 0; at = node.data.indexOf(text, at + text.length)) count += 1;
+  }
+  return count;
 }
 
-// Waits until every pasted line has been entered, polling the status line.
-async function waitForPasteEntered(evaluate, patience) {
+// Waits until the page shows at least `count` of the result and then the menu, which is
+// what a test of a paste then checks: a status line set when the last line is handed
+// over, or left by an earlier paste, comes before the answers are drawn. Gives the count
+// last seen. evaluate(function, argument) runs the function in the page.
+async function waitForResults(evaluate, text, count, patience) {
   const deadline = Date.now() + patience;
-  let status = await evaluate(statusText);
-  while (!status.startsWith("Entered") && Date.now() < deadline) {
+  let shown = await evaluate(resultsAtTheMenu, text);
+  while (shown < count && Date.now() < deadline) {
     await new Promise((resolve) => setTimeout(resolve, 200));
-    status = await evaluate(statusText);
+    shown = await evaluate(resultsAtTheMenu, text);
   }
-  return status;
+  return shown;
 }
 
 module.exports = { pastedConversion, pastedResult, answerTimes, startWatching, stopWatching, occurrences,
-  statusText, waitForPasteEntered };
+  waitForResults };

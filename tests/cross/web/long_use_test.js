@@ -62,10 +62,10 @@ async function main() {
     document.getElementById("entry").dispatchEvent(new ClipboardEvent("paste",
       { clipboardData: data, bubbles: true, cancelable: true }));
   });
-  const status = await longUse.waitForPasteEntered((code) => page.evaluate(code), 20 * session.patience);
+  const results = await longUse.waitForResults((code, argument) => page.evaluate(code, argument),
+    longUse.pastedResult, conversions + answers, 20 * session.patience);
   const pasteSeconds = (Date.now() - pasteStart) / 1000;
   const watch = await page.evaluate(longUse.stopWatching);
-  const results = await page.evaluate(longUse.occurrences, longUse.pastedResult);
   const endMiB = await rendererMiB(browser);
   const afterMs = await page.evaluate(longUse.answerTimes, answers);
   const firstLine = await page.evaluate(() => new Promise((resolve) => {
@@ -89,9 +89,9 @@ async function main() {
     await browser.close();
     return;
   }
-  check(status.startsWith("Entered") && results === conversions + answers,
+  check(results === conversions + answers,
     `a paste of ${conversions} conversions is answered to its end, every result kept`,
-    JSON.stringify({ status, results }));
+    `${results} results shown of ${conversions + answers}`);
   // A freeze such as a queue copied at every line held the tab for tens of seconds; the
   // limit leaves room for a machine so loaded that the renderer waits for a core.
   check(watch.longestTaskMs <= 500 && watch.longestGapMs <= 500, `the page keeps answering during the paste: ` +
