@@ -9,7 +9,17 @@ include(${CMAKE_CURRENT_LIST_DIR}/scripts/presets_with_role.cmake)
 if(NOT PELLUMAR_RELEASE_PRESETS)
   pellumar_presets_with_role(shipped PELLUMAR_RELEASE_PRESETS)
 endif()
-cmake_host_system_information(RESULT cores QUERY NUMBER_OF_LOGICAL_CORES)
+# Each build takes the processors the release was given: CMAKE_BUILD_PARALLEL_LEVEL when
+# it is set, or else those this process may run on (its affinity, which taskset and a
+# container narrow), as nproc counts them; the machine's count would oversubscribe them.
+if("$ENV{CMAKE_BUILD_PARALLEL_LEVEL}" MATCHES "^[1-9][0-9]*$")
+  set(jobs $ENV{CMAKE_BUILD_PARALLEL_LEVEL})
+else()
+  execute_process(COMMAND nproc OUTPUT_VARIABLE jobs OUTPUT_STRIP_TRAILING_WHITESPACE RESULTS_VARIABLE nproc_failed)
+  if(nproc_failed OR NOT jobs MATCHES "^[1-9][0-9]*$")
+    cmake_host_system_information(RESULT jobs QUERY NUMBER_OF_LOGICAL_CORES)
+  endif()
+endif()
 # A release starts afresh, so that nothing a failed one left is shipped or checked.
 file(REMOVE_RECURSE ${PELLUMAR_DIST_DIR})
 foreach(preset ${PELLUMAR_RELEASE_PRESETS})
@@ -32,14 +42,20 @@ enable_testing()
 foreach(preset ${PELLUMAR_RELEASE_PRESETS})
   add_custom_target(release_${preset} ALL
     COMMAND ${CMAKE_COMMAND} --preset ${preset}
-    COMMAND ${CMAKE_COMMAND} --build --preset ${preset} -j ${cores}
+    COMMAND ${CMAKE_COMMAND} --build --preset ${preset} -j ${jobs}
     WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
     USES_TERMINAL
     VERBATIM)
   if(preset STREQUAL web)
     add_dependencies(release_web release_node_modules)
   endif()
-  add_test(NAME ${preset} COMMAND ${CMAKE_CTEST_COMMAND} --preset ${preset} WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
+  # Each preset's tests write a log of their own, whose tail shows when they fail: the
+  # whole output of a preset's tests is more than ctest shows of a failed test.
+  set(test_log ${PROJECT_BINARY_DIR}/test-${preset}.log)
+  add_test(NAME ${preset}
+    COMMAND sh -c [["$1" --preset "$2" >"$3" 2>&1 || { tail -n 200 "$3"; echo "(the whole log: $3)"; exit 1; }]]
+            sh ${CMAKE_CTEST_COMMAND} ${preset} ${test_log}
+    WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
   pellumar_preset_value(${preset} package_check package_check)
   add_test(NAME ${preset}_packages
     COMMAND ${PROJECT_SOURCE_DIR}/tests/packaging/${package_check}.sh ${PROJECT_SOURCE_DIR}/build-${preset})

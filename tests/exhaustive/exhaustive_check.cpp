@@ -5,7 +5,7 @@
 // reference for the arithmetic and against printf("%g") for the display; every short
 // text, and every decimal that takes the short path, read by the scans, whole and in
 // pieces, and by std::from_chars; every number written by hand, against std::to_chars. An optional
-// argument N checks only every Nth case, for slow builds.
+// argument N checks only every Nth case, for slow builds; a second, the threads to run on.
 
 #include "conversion_arithmetic.hpp"
 #include "entry_scanning.hpp"
@@ -28,6 +28,10 @@
 #include <type_traits>
 #include <utility>
 #include <vector>
+
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <sched.h>
+#endif
 
 using namespace pellumar;
 using arithmetic::decimal_to_dms;
@@ -115,18 +119,30 @@ void check_dms_to_decimal(std::uint64_t index)
     check_display(output);
 }
 
-// The MinGW C runtime's printf takes a lock that every thread queues for, so that on
-// Windows more threads only make the check slower; WebAssembly run by Node has one.
-unsigned worker_count()
+// The threads the check runs on: the count asked for, or else one for each processor
+// this process may run on (its affinity, as nproc counts them, which taskset and
+// container limits narrow), so that a test run beside others does not take the whole
+// machine. The MinGW C runtime's printf takes a lock that every thread queues for, so
+// that on Windows more threads only make the check slower; WebAssembly run by Node has
+// one.
+unsigned thread_count = 1;
+
+unsigned processors_allowed()
 {
 #if defined(_WIN32) || defined(__EMSCRIPTEN__)
     return 1;
+#elif defined(__linux__)
+    cpu_set_t allowed;
+    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) {
+        return static_cast<unsigned>(std::max(1, CPU_COUNT(&allowed)));
+    }
+    return std::max(1U, std::thread::hardware_concurrency());
 #else
     return std::max(1U, std::thread::hardware_concurrency());
 #endif
 }
 
-// Runs check on every stride-th index below end, on all cores.
+// Runs check on every stride-th index below end, on thread_count threads.
 void check_all(std::uint64_t end, std::uint64_t stride, void (*check)(std::uint64_t))
 {
     constexpr std::uint64_t chunk = std::uint64_t{1} << 20;
@@ -141,7 +157,7 @@ void check_all(std::uint64_t end, std::uint64_t stride, void (*check)(std::uint6
         }
     };
     std::vector<std::thread> helpers;
-    for (unsigned helper = 1; helper < worker_count(); ++helper) {
+    for (unsigned helper = 1; helper < thread_count; ++helper) {
         helpers.emplace_back(work);
     }
     work();
@@ -388,10 +404,12 @@ void check_digit_writing()
 int main(int argc, char** argv)
 {
     const std::uint64_t stride = argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 1;
-    if (stride == 0) {
-        std::fprintf(stderr, "usage: %s [stride]\n", argv[0]);
+    const unsigned long threads = argc > 2 ? std::strtoul(argv[2], nullptr, 10) : 0;
+    if (stride == 0 || argc > 3 || threads > 1024) {
+        std::fprintf(stderr, "usage: %s [stride [threads, 0 for the processors allowed]]\n", argv[0]);
         return 2;
     }
+    thread_count = threads > 0 ? static_cast<unsigned>(threads) : processors_allowed();
     for (int part = 0; part < 60; ++part) {
         check_display(static_cast<float>(part));
     }
@@ -416,12 +434,12 @@ int main(int argc, char** argv)
     std::printf("checked every %llu. of %llu floats in [0, 30) and the display of those up to 2^18, %llu DMS "
                 "entries, the texts of up to %zu of \"%s\", %llu short decimals whose digits a float holds and "
                 "every %llu. of the %llu others, and %llu points halfway between floats with their neighbours, "
-                "and every number written by hand: all agree\n",
+                "and every number written by hand, on %u threads: all agree\n",
                 static_cast<unsigned long long>(stride), static_cast<unsigned long long>(floats_below_thirty),
                 static_cast<unsigned long long>(dms_entries), longest_text, text_alphabet.data(),
                 static_cast<unsigned long long>(float_digit_decimals),
                 static_cast<unsigned long long>(stride * longer_decimals_stride),
                 static_cast<unsigned long long>(all_short_decimals - float_digit_decimals),
-                static_cast<unsigned long long>(points_between_floats));
+                static_cast<unsigned long long>(points_between_floats), thread_count);
     return EXIT_SUCCESS;
 }
