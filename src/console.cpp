@@ -16,9 +16,6 @@ namespace {
 std::array<char, output_block_size> output_block{};
 int input_fd = platform::standard_input;
 int output_fd = platform::standard_output;
-// A file's reads never wait for anyone, so its output waits for whole blocks; any other
-// input may wait for a person, who must see the prompt first.
-bool input_never_waits = false;
 
 // A failed transfer ends the run at once: no farewell and no pause, since neither could
 // be trusted to reach the user, and a status that says the run failed.
@@ -40,11 +37,12 @@ void write_to_output(const char* bytes, std::size_t size)
     }
 }
 
+// Everything written so far goes out before each read, whatever standard input is: a
+// person may be waiting for the prompt, and even a file's read can wait (a network or
+// FUSE file system) or never come (an interrupt).
 std::size_t read_from_input(char* into, std::size_t room)
 {
-    if (!input_never_waits) {
-        detail::output.flush();
-    }
+    detail::output.flush();
     const platform::Transfer got = platform::read_some(input_fd, into, room);
     if (got.failed) {
         detail::output.flush();
@@ -69,7 +67,6 @@ void attach(int input, int output)
 {
     input_fd = input;
     output_fd = output;
-    input_never_waits = platform::is_regular_file(input);
     read_from(read_from_input);
     detail::output = OutputBuffer{output_block.data(), output_block.data() + output_block.size(), write_to_output,
                                   platform::is_terminal(output)};

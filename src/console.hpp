@@ -4,9 +4,8 @@
 #pragma once
 // The calculator's console: entries read from standard input (entry_reading.hpp) and
 // text written to standard output (output_buffer.hpp), each through a fixed block of
-// its own. What joins them is here: pending output is written before more input is
-// waited for, so that a prompt is always visible (from a file nothing is waited for,
-// and output goes in whole blocks), and before the pause; a read or
+// its own. What joins them is here: pending output is written before each read, so
+// that a prompt is always visible, and before the pause; a read or
 // write that fails ends the program with status 1 and a message on standard error,
 // after writing what output it can. Output is written at once when standard output is
 // a terminal.

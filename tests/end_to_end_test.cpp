@@ -544,8 +544,27 @@ TEST(Memory, HugeTokenOrLineDoesNotGrowTheProcess)
     }
 }
 
-// Reads of a file wait for no one, so nothing forces out a block before it is full.
-TEST(Console, AFileOfEntriesIsAnsweredInWholeBlocksNotOnePerPrompt)
+// From a file too, everything written so far goes out before each read: a file of
+// entries, each in an input block of its own, is answered block by block, a write
+// before each read, where holding the output for a full block would write it once.
+TEST(Console, AFileOfEntriesIsAnsweredBeforeEachRead)
+{
+    constexpr std::size_t block = pellumar::console::input_block_size;
+    constexpr int entries = 8;
+    std::string input;
+    for (int entry = 0; entry < entries; ++entry) {
+        input += "2 0.5";
+        input.append(block - 5, ' ');
+    }
+    const ProcessFigures figures = figures_during_farewell(input + "3\n");
+    ASSERT_TRUE(figures.output.ends_with(farewell));
+    EXPECT_GE(figures.write_calls, entries) << "output held back while the input was read";
+}
+
+// A file of many entries is still answered in few writes: one before each read of an
+// input block and one for each full output block, whose sizes are written here as
+// numbers, so that smaller blocks fail.
+TEST(Console, AFileOfEntriesIsAnsweredInFewWrites)
 {
     std::string input;
     for (int conversion = 0; conversion < 20000; ++conversion) {
@@ -554,9 +573,10 @@ TEST(Console, AFileOfEntriesIsAnsweredInWholeBlocksNotOnePerPrompt)
     ASSERT_GT(input.size(), 2 * pellumar::console::input_block_size) << "the input must take several reads";
     const ProcessFigures figures = figures_during_farewell(input + "3\n");
     ASSERT_TRUE(figures.output.ends_with(farewell));
-    const long whole_blocks = static_cast<long>(figures.output.size() / pellumar::console::output_block_size);
-    EXPECT_GE(whole_blocks, 4) << figures.output.size() << " bytes";
-    EXPECT_LE(figures.write_calls, whole_blocks + 1) << figures.output.size() << " bytes";
+    constexpr std::size_t mebibyte = 1U << 20U;
+    constexpr std::size_t read_block = 128U << 10U;
+    const auto bound = static_cast<long>(figures.output.size() / mebibyte + input.size() / read_block + 3);
+    EXPECT_LE(figures.write_calls, bound) << figures.output.size() << " bytes of output";
 }
 
 // Each write error ends the run at once, without the pause, with status 1 and the
@@ -845,8 +865,7 @@ TEST(ReadErrors, EndWithStatusOneAndAMessageAfterTheOutputSoFar)
     const ReadErrorCase cases[] = {
         {"directory", [] { return open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC); }, "Is a directory"},
         {"closed", [] { return -1; }, "Bad file descriptor"},
-        // A file, whose reads wait for no one, so that the output before is only written
-        // when the read fails: this process's memory, where nothing lies at the start.
+        // A file whose read fails: this process's memory, where nothing lies at the start.
         {"file", [] { return open("/proc/self/mem", O_RDONLY | O_CLOEXEC); }, "Input/output error"},
     };
     for (const ReadErrorCase& c : cases) {

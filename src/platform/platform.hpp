@@ -35,10 +35,6 @@ Transfer write_some(int fd, const char* bytes, std::size_t size);
 // Whether a person is presumably watching, so that every write must show at once.
 bool is_terminal(int fd);
 
-// Whether fd is a file on disk, whose reads never wait for anyone: its end is the end
-// of input. False where that cannot be told.
-bool is_regular_file(int fd);
-
 // Waits without using the processor; a page stays responsive meanwhile.
 void pause(std::chrono::milliseconds length);
 

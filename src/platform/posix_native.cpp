@@ -4,7 +4,6 @@
 #include "platform.hpp"
 #include "posix_wait.hpp"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -24,12 +23,6 @@ void wait_until_ready(int fd, short events)
 bool is_terminal(int fd)
 {
     return isatty(fd) == 1;
-}
-
-bool is_regular_file(int fd)
-{
-    struct stat status {};
-    return fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
 }
 
 void pause(std::chrono::milliseconds length)

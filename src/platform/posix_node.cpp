@@ -34,12 +34,6 @@ bool is_terminal(int fd)
     return node_is_terminal(fd) == 1;
 }
 
-// Node's files are not told from its pipes here, so every read is taken to wait.
-bool is_regular_file(int)
-{
-    return false;
-}
-
 void pause(std::chrono::milliseconds length)
 {
     node_block(static_cast<int>(length.count()));

@@ -69,12 +69,6 @@ bool is_terminal(int)
     return true;
 }
 
-// The page's entries come from a person.
-bool is_regular_file(int)
-{
-    return false;
-}
-
 void pause(std::chrono::milliseconds length)
 {
     emscripten_sleep(static_cast<unsigned>(length.count()));

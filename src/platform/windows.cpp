@@ -87,11 +87,6 @@ bool is_terminal(int fd)
     return is_console(handle_of(fd));
 }
 
-bool is_regular_file(int fd)
-{
-    return GetFileType(handle_of(fd)) == FILE_TYPE_DISK;
-}
-
 void pause(std::chrono::milliseconds length)
 {
     std::this_thread::sleep_for(length);
