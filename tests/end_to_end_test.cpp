@@ -302,9 +302,11 @@ const Session bad_input[] = {
     {"NanInfAndHexadecimalAreNotDecimals", "2 nan\ninf\n-inf\n0x1p2\n3.5 3\n",
      menu + decimal_prompt + thirty_rule + thirty_rule + thirty_rule + decimal_result("0", "0d 0m 0s") + menu +
          farewell},
-    {"IncompleteDecimalsAreRejected", "2 .\n2e\n1e+\n-\n1.5 3\n",
-     menu + decimal_prompt + thirty_rule + thirty_rule + thirty_rule + thirty_rule +
-         decimal_result("1.5", "1d 30m 0s") + menu + farewell},
+    // The longest text that can begin a number is taken, and must form one: 12.5e is
+    // not 12.5 followed by e.
+    {"IncompleteDecimalsAreRejectedWhole", "2 .\n2e\n1e+\n-\n12.5e\n12.5e+\n12.5ex 9\n1.5 3\n",
+     menu + decimal_prompt + thirty_rule + thirty_rule + thirty_rule + thirty_rule + thirty_rule + thirty_rule +
+         thirty_rule + decimal_result("1.5", "1d 30m 0s") + menu + farewell},
     {"DecimalsBeyondFloatRangeAreRejected", "2 1e39\n-1e39 1e" + long_token + "\n0.75 3\n",
      menu + decimal_prompt + thirty_rule + thirty_rule + decimal_result("0.75", "0d 45m 0s") + menu + farewell},
     {"DecimalOfManyDigitsIsRead", "2 0." + long_token + "\n3\n",
