@@ -299,6 +299,13 @@ const Session bad_input[] = {
     {"UnreadableReEntriesAreRejectedAgain", "1 1 x\n- 5\n+\n5 0 3\n",
      menu + "\nDegrees:Minutes:" + sixty_rule + sixty_rule + sixty_rule +
          "Seconds:" + dms_result("1d 5m 0s", "1.08333") + menu + farewell},
+    // Bytes of 0x80 and above are no white space, though a signed char makes them negative.
+    {"HighBytesAreNotWhiteSpace",
+     "2\n\xa0"
+     "5\n\x85"
+     "5\n\xff 5\n3\n",
+     menu + decimal_prompt + thirty_rule + thirty_rule + thirty_rule + decimal_result("3", "3d 0m 0s") + menu +
+         farewell},
     {"NanInfAndHexadecimalAreNotDecimals", "2 nan\ninf\n-inf\n0x1p2\n3.5 3\n",
      menu + decimal_prompt + thirty_rule + thirty_rule + thirty_rule + decimal_result("0", "0d 0m 0s") + menu +
          farewell},
@@ -842,6 +849,27 @@ TEST(Console, EndlessNulBytesAtTheMenuEndTheRun)
     close(zeros);
     EXPECT_EQ(content_once_it_ends_with(out, farewell), banner + menu + farewell);
     EXPECT_EQ(status_by(child, std::chrono::steady_clock::now() + patience), 0) << "the run did not end";
+}
+
+// Output to a terminal is written at once, not only before each read: a file of entries
+// in one input block, answered on a terminal, takes a write for each conversion at
+// least, counted while the program pauses.
+TEST(Console, OutputToATerminalIsWrittenAtOnce)
+{
+    constexpr int conversions = 40;
+    std::string input;
+    for (int conversion = 0; conversion < conversions; ++conversion) {
+        input += "1 12 30 30\n";
+    }
+    Terminal terminal;
+    ASSERT_GE(terminal.screen, 0);
+    const TemporaryFile in(input + "3\n");
+    const pid_t child = spawn(PELLUMAR_LONG_PAUSE, in.fd(), terminal.screen);
+    terminal.close_screen();
+    std::string seen;
+    EXPECT_TRUE(read_until(terminal.reader, seen, farewell)) << "not shown before the pause ended: " << seen;
+    EXPECT_GE(proc_field(child, "io", "syscw:"), conversions) << "a terminal's output was held back";
+    end_during_pause(child);
 }
 
 TEST(Console, TheFarewellIsOnATerminalWhileTheProgramPauses)

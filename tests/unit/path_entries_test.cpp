@@ -62,6 +62,8 @@ TEST(PathEntries, AFolderAlreadyThereIsKeptOnceAndTakenOutWherever)
 TEST(PathEntries, FoldersAreTheSameButForAsciiCaseAndOneTrailingBackslash)
 {
     EXPECT_TRUE(same_folder(L"C:\\Tools", L"c:\\tools"));
+    EXPECT_TRUE(same_folder(L"C:\\AZ", L"c:\\az"));   // both ends of the letters folded
+    EXPECT_FALSE(same_folder(L"C:\\@[", L"C:\\`{"));  // and what lies next to them not
     EXPECT_TRUE(same_folder(L"C:\\Tools\\", L"C:\\Tools"));
     EXPECT_FALSE(same_folder(L"C:\\Tools\\\\", L"C:\\Tools"));
     EXPECT_FALSE(same_folder(L"C:\\Tools2", L"C:\\Tools"));
