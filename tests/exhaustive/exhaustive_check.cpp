@@ -303,14 +303,16 @@ void check_all_texts(std::uint64_t stride, std::index_sequence<lengths...>)
     (check_all(power(text_alphabet.size(), lengths + 1), stride, check_texts_of_length<lengths + 1>), ...);
 }
 
-// digits / 10^fraction_digits written as a person would type it ("0.005" for 5 and 3),
-// read by scan_decimal and by std::from_chars.
+// digits / 10^fraction_digits written as a person would type it ("0.005" for 5 and 3,
+// ".000000005" for 5 and 9, since a zero before the point would make ten digits, which
+// no longer take the short path), read by scan_decimal and by std::from_chars.
 void check_decimal_text(std::uint32_t digits, int fraction_digits)
 {
     std::array<char, 24> text{};
     char* const digits_end = std::to_chars(text.data() + 12, text.data() + text.size(), digits).ptr;
     char* first = text.data() + 12;
-    while (digits_end - first <= fraction_digits) {
+    while (digits_end - first < fraction_digits ||
+           (digits_end - first == fraction_digits && fraction_digits < most_short_digits)) {
         *--first = '0';
     }
     char* const point = digits_end - fraction_digits;
