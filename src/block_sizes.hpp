@@ -2,13 +2,11 @@
 // SPDX-FileCopyrightText: 2026 the Pellumar authors
 
 #pragma once
-// The console's two blocks, static, whose sizes the tests read too. A file of a million
-// conversions, 10 MiB in and 132 MiB out, costs about 80 reads and 133 writes: with
-// fewer and larger writes the system's share of the work is what copying the output
-// alone costs. Output pending when more input is read from anything but a file is
-// written first, so that a reader at a terminal or pipe sees each prompt however large
-// the blocks are. The pages of a block are only taken as it fills, and the program
-// stays below 4 MiB.
+// The console's two blocks, static, whose sizes the tests read too. With few and large
+// reads and writes the system's share of the work is about what copying the output
+// alone costs (bench/README.md counts them). Output pending when more input is read is
+// written first, whatever the input is, so that each prompt is seen however large the
+// blocks are. The pages of a block are only taken as it fills.
 
 #include <cstddef>
 
