@@ -17,6 +17,9 @@ const std::wstring folder = L"C:\\Program Files\\Pellumar\\bin";
 // same bytes, however the PATH was written.
 TEST(PathEntries, AnAddedFolderIsTakenOutToTheSameBytes)
 {
+    // Built in steps: with _FORTIFY_SOURCE, g++ 12 warns falsely on std::wstring + L"...".
+    std::wstring long_path(1400, L'x');
+    long_path.append(L";C:\\y");
     const std::wstring paths[] = {
         L"",
         L"C:\\Windows\\system32",
@@ -26,7 +29,7 @@ TEST(PathEntries, AnAddedFolderIsTakenOutToTheSameBytes)
         L";;",
         L"C:\\Program Files\\Pellumar",
         L"C:\\Program Files\\Pellumar\\binaries;D:\\Program Files\\Pellumar\\bin",
-        std::wstring(1400, L'x') + L";C:\\y",
+        long_path,
     };
     for (const std::wstring& path : paths) {
         const std::wstring installed = with_entry(path, folder);
