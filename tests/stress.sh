@@ -29,11 +29,11 @@ done
 [ ${#groups[@]} -gt 0 ] || groups=(page windows fast)
 
 # A fast test is given 120 s: one that blocks fails by its time, not by the run's.
-group_command() {
+run_group() {
   case "$1" in
-    page) echo ctest --preset web -L page ;;
-    windows) echo ctest --preset windows ;;
-    fast) echo ctest --test-dir build -j "$(nproc)" -LE "exhaustive|fuzz|memcheck" --timeout 120 --output-on-failure ;;
+    page) ctest --preset web -L page ;;
+    windows) ctest --preset windows ;;
+    fast) ctest --test-dir build -j "$(nproc)" -LE "exhaustive|fuzz|memcheck" --timeout 120 --output-on-failure ;;
   esac
 }
 
@@ -54,7 +54,7 @@ for group in "${groups[@]}"; do
   passed=0
   for run in $(seq "$runs"); do
     log="$logs/$group-$run.log"
-    if $(group_command "$group") >"$log" 2>&1; then
+    if run_group "$group" >"$log" 2>&1; then
       passed=$((passed + 1))
       rm "$log"
     else

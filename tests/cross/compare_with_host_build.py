@@ -104,22 +104,21 @@ def timed_outcome(command, input_path, work):
     return result, children_cpu_seconds() - before
 
 
-def never_started(result, host_result):
+def never_started(output, status, errors, host_output):
     """A run that failed without a byte of output, and with nothing on standard error
     or only Wine's own words ("wine: ..."), where this machine's wrote output: the
     calculator writes its banner before anything else and says why whenever it fails,
     so this is the emulator failing to start it, as when Wine's server goes, which is
     no verdict on the calculator."""
-    (output, status, errors), (host_output, _, _) = result, host_result
     return status != 0 and output == b"" and (errors == b"" or errors.startswith(b"wine: ")) and host_output != b""
 
 
 def compare(name, program, host, input_path, work):
     (program_output, program_status, program_errors), program_cpu = timed_outcome(program, input_path, work)
     (host_output, host_status, host_errors), host_cpu = timed_outcome(host, input_path, work)
-    if never_started((program_output, program_status, program_errors), (host_output, host_status, host_errors)):
-        print(f"{name}: the emulator ended the program before it wrote anything (status {program_status}, no "
-              "output, nothing on standard error); running the case once more")
+    if never_started(program_output, program_status, program_errors, host_output):
+        print(f"{name}: the emulator ended the program before it wrote anything (status {program_status}, "
+              f"standard error {program_errors!r}); running the case once more")
         (program_output, program_status, program_errors), program_cpu = timed_outcome(program, input_path, work)
     if (program_output, program_status, program_errors) != (host_output, host_status, host_errors):
         first_difference = next((index for index, (a, b) in enumerate(zip(program_output, host_output)) if a != b),

@@ -131,13 +131,13 @@ unsigned processors_allowed()
 {
 #if defined(_WIN32) || defined(__EMSCRIPTEN__)
     return 1;
-#elif defined(__linux__)
+#else
+#if defined(__linux__)
     cpu_set_t allowed;
     if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) {
         return static_cast<unsigned>(std::max(1, CPU_COUNT(&allowed)));
     }
-    return std::max(1U, std::thread::hardware_concurrency());
-#else
+#endif
     return std::max(1U, std::thread::hardware_concurrency());
 #endif
 }

@@ -245,10 +245,8 @@ async function main() {
   check(runs.length >= 6 && runs.every((view) => view.text.startsWith("Welcome to Pellumar")) &&
     runs.slice(1).every((view) => view.divider !== "none") && runs[0].divider === "none",
   `every run is kept, each after a divider (${runs.length} runs)`, JSON.stringify(runs.map((view) => view.divider)));
-  // The clipboard is written when the page says so; an earlier paste's status may still show.
   await page.click("#copy");
-  await session.waitForTranscript({ transcript: () => page.evaluate(() => document.getElementById("status")
-    .textContent) }, (text) => text.startsWith("Copied") || text.startsWith("Could not copy"));
+  await session.waitForCopyAnswer((code) => page.evaluate(code));
   const copied = await page.evaluate(() => navigator.clipboard.readText());
   check(copied === `${runs.map((view) => view.text).join("\n\n")}\n` && copied.includes(leftOverShown) &&
     copied.endsWith(`${menu}\n`), "Copy puts every run on the clipboard, as shown",

@@ -153,9 +153,7 @@ async function fromTheFileSystem(browser, engine) {
 
   // Copy, then the clipboard pasted into a text area of the test's own.
   await browser.click("copy");
-  // The clipboard is written when the page says so, and only then is it pasted.
-  await session.waitForTranscript({ transcript: () => browser.evaluate(() => document.getElementById("status")
-    .textContent) }, (text) => text.startsWith("Copied") || text.startsWith("Could not copy"));
+  await session.waitForCopyAnswer(browser.evaluate);
   await browser.evaluate(() => {
     const target = document.createElement("textarea");
     target.id = "pasted-copy";

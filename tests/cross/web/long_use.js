@@ -86,30 +86,25 @@ function occurrences(text) {
   return count;
 }
 
-// In the page: how many times the transcript holds the text once its last line is the
-// menu's prompt, which the program writes after the answer to the last entry; -1 before.
-function resultsAtTheMenu(text) {
+// In the page: whether the transcript's last line is the menu's prompt, which the
+// program writes after the answer to the last entry.
+function atTheMenu() {
   let last = document.getElementById("transcript");
   while (last.lastChild) last = last.lastChild;
-  if (last.nodeType !== Node.TEXT_NODE || !last.data.endsWith("terminates:")) return -1;
-  const walker = document.createTreeWalker(document.getElementById("transcript"), NodeFilter.SHOW_TEXT);
-  let count = 0;
-  for (let node = walker.nextNode(); node !== null; node = walker.nextNode()) {
-    for (let at = node.data.indexOf(text); at >= 0; at = node.data.indexOf(text, at + text.length)) count += 1;
-  }
-  return count;
+  return last.nodeType === Node.TEXT_NODE && last.data.endsWith("terminates:");
 }
 
 // Waits until the page shows at least `count` of the result and then the menu, which is
 // what a test of a paste then checks: a status line set when the last line is handed
-// over, or left by an earlier paste, comes before the answers are drawn. Gives the count
-// last seen. evaluate(function, argument) runs the function in the page.
+// over, or left by an earlier paste, comes before the answers are drawn. The menu is
+// looked at after the count, so that it is at least as new. Gives the count last seen.
+// evaluate(function, argument) runs the function in the page.
 async function waitForResults(evaluate, text, count, patience) {
   const deadline = Date.now() + patience;
-  let shown = await evaluate(resultsAtTheMenu, text);
-  while (shown < count && Date.now() < deadline) {
+  let shown = 0;
+  const done = async () => (shown = await evaluate(occurrences, text)) >= count && evaluate(atTheMenu);
+  while (!(await done()) && Date.now() < deadline) {
     await new Promise((resolve) => setTimeout(resolve, 200));
-    shown = await evaluate(resultsAtTheMenu, text);
   }
   return shown;
 }

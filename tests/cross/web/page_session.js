@@ -106,6 +106,13 @@ async function waitForTranscript(console_, test, timeout = patience) {
   return text;
 }
 
+// After Copy: waits until the page says the clipboard's write has resolved, which
+// comes after the write; an earlier paste's status may still show. Gives the status.
+function waitForCopyAnswer(evaluate) {
+  return waitForTranscript({ transcript: () => evaluate(() => document.getElementById("status").textContent) },
+    (text) => text.startsWith("Copied") || text.startsWith("Could not copy"));
+}
+
 // Types each step's keys once the transcript ends with the step's prompt.
 async function typeSteps(console_, steps) {
   for (const [prompt, keys] of steps) {
@@ -156,6 +163,6 @@ function chromiumFlags() {
 
 module.exports = {
   menu, decimalPrompt, endOfRun, patience, parseOptions, check, finish, run, pageTranscript, keyboardConsole,
-  hostTranscript, hostRun, sleep, waitForTranscript, typeSteps, runShowsAsAtATerminal, exampleSteps, farewellStep,
+  hostTranscript, hostRun, sleep, waitForTranscript, waitForCopyAnswer, typeSteps, runShowsAsAtATerminal, exampleSteps, farewellStep,
   pastedSteps, pastedLines, serve, chromiumFlags,
 };
