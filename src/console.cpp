@@ -45,7 +45,6 @@ std::size_t read_from_input(char* into, std::size_t room)
     detail::output.flush();
     const platform::Transfer got = platform::read_some(input_fd, into, room);
     if (got.failed) {
-        detail::output.flush();
         fail("read", got.reason);
     }
     return got.count;
