@@ -14,7 +14,7 @@ console::Entry<Number> read_until_accepted(const EntryRule<Number>& rule)
         console::write(rule.message);
         console::write("\nPlease re-enter:");
         const console::Entry<Number> entry = rule.read();
-        if (settles(entry, rule)) {
+        if (accept_or_drop(entry, rule)) {
             return entry;
         }
     }

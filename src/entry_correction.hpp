@@ -43,10 +43,12 @@ inline constexpr EntryRule<float> decimal_rule{
     console::read_decimal,
 };
 
-// Whether a conversion can go on with entry: an acceptable number, or the end of input.
-// A number is tested first, as nearly every entry is one.
+// Accepts entry, giving true, when a conversion can go on with it: an acceptable
+// number, or the end of input. Drops it otherwise, giving false, and with text that is
+// not a number the rest of its line too. A number is tested first, as nearly every
+// entry is one.
 template <typename Number>
-bool settles(const console::Entry<Number>& entry, const EntryRule<Number>& rule)
+bool accept_or_drop(const console::Entry<Number>& entry, const EntryRule<Number>& rule)
 {
     if (entry.found == console::Found::number) {
         return rule.is_accepted(entry.number);
@@ -57,8 +59,8 @@ bool settles(const console::Entry<Number>& entry, const EntryRule<Number>& rule)
     return entry.found == console::Found::end_of_input;
 }
 
-// Each states its rule, asks again and reads until an entry settles, and gives that
-// back.
+// Each states its rule, asks again and reads until accept_or_drop accepts an entry,
+// and gives that back.
 console::Entry<std::int16_t> correct_degree_entry();
 console::Entry<std::int16_t> correct_minute_or_second_entry();
 console::Entry<float> correct_input();

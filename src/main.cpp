@@ -18,6 +18,28 @@ namespace pellumar::settings {
 constexpr std::chrono::milliseconds farewell_pause{PELLUMAR_FAREWELL_PAUSE_MS};
 }  // namespace pellumar::settings
 
+namespace {
+
+// Reads value by its rule, and replaces an entry the rule does not accept by the one
+// that correction returns. False at the end of input, which ends the run. Inline, as
+// the three reads of a DMS entry would otherwise each pay for a call.
+template <typename Number>
+[[gnu::always_inline]] inline bool read_accepted(const pellumar::EntryRule<Number>& rule,
+                                                 pellumar::console::Entry<Number> (*correction)(), Number& value)
+{
+    pellumar::console::Entry<Number> entry = rule.read();
+    if (!pellumar::accept_or_drop(entry, rule)) {
+        entry = correction();
+    }
+    if (entry.found != pellumar::console::Found::number) {
+        return false;
+    }
+    value = entry.number;
+    return true;
+}
+
+}  // namespace
+
 int main()
 {
     using namespace pellumar;
@@ -49,32 +71,17 @@ int main()
 
         if (desire == 1) {
             console::write("\nDegrees:");
-            console::Entry<std::int16_t> degrees = console::read_whole_number();
-            if (!settles(degrees, degree_rule)) {
-                degrees = correct_degree_entry();
-            }
-            if (degrees.found != console::Found::number) {
+            if (!read_accepted(degree_rule, correct_degree_entry, indegrees)) {
                 break;
             }
-            indegrees = degrees.number;
             console::write("Minutes:");
-            console::Entry<std::int16_t> minutes = console::read_whole_number();
-            if (!settles(minutes, minute_or_second_rule)) {
-                minutes = correct_minute_or_second_entry();
-            }
-            if (minutes.found != console::Found::number) {
+            if (!read_accepted(minute_or_second_rule, correct_minute_or_second_entry, inminutes)) {
                 break;
             }
-            inminutes = minutes.number;
             console::write("Seconds:");
-            console::Entry<std::int16_t> seconds = console::read_whole_number();
-            if (!settles(seconds, minute_or_second_rule)) {
-                seconds = correct_minute_or_second_entry();
-            }
-            if (seconds.found != console::Found::number) {
+            if (!read_accepted(minute_or_second_rule, correct_minute_or_second_entry, inseconds)) {
                 break;
             }
-            inseconds = seconds.number;
 
             output = arithmetic::dms_to_decimal(indegrees, inminutes, inseconds);
 
@@ -83,14 +90,9 @@ int main()
 
         if (desire == 2) {
             console::write("\nPlease enter the degrees as decimal:");
-            console::Entry<float> decimal = console::read_decimal();
-            if (!settles(decimal, decimal_rule)) {
-                decimal = correct_input();
-            }
-            if (decimal.found != console::Found::number) {
+            if (!read_accepted(decimal_rule, correct_input, input)) {
                 break;
             }
-            input = decimal.number;
 
             output = input;
             const DmsParts parts = arithmetic::decimal_to_dms(input);
