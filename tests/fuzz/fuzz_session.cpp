@@ -7,6 +7,7 @@
 // which the fuzzer reports with the input.
 
 #include "console.hpp"
+#include "entry_correction.hpp"
 #include "settings.hpp"
 
 #include <sys/mman.h>
@@ -56,13 +57,16 @@ std::string run_session(const std::uint8_t* data, std::size_t size, std::size_t 
     return output;
 }
 
-bool within(int value, int low, int high)
+// Whether a part shown is one that rule accepts: the ranges are the rules' own.
+template <typename Number>
+bool accepted(const EntryRule<Number>& rule, int shown)
 {
-    return value >= low && value <= high;
+    return shown >= -32768 && shown <= 32767 && rule.is_accepted(static_cast<Number>(shown));
 }
 
 // Lines "Dd Mm Ss = decimal degrees." and "decimal degrees = Dd Mm Ss.". An entry just
-// below 30 shows as 30 with six significant digits.
+// below the decimal rule's bound shows as the bound with six significant digits, and
+// its whole degrees are below it.
 void check_result_lines(const std::string& output)
 {
     std::size_t line_start = 0;
@@ -77,13 +81,15 @@ void check_result_lines(const std::string& output)
             char* rest = nullptr;
             const double entry = std::strtod(line.c_str(), &rest);
             if (std::sscanf(rest, " degrees = %dd %dm %ds.", &degrees, &minutes, &seconds) != 3 ||
-                !(entry >= 0 && entry <= 30) || !within(degrees, 0, 29) || !within(minutes, 0, 59) ||
-                !within(seconds, 0, 59)) {
+                !(decimal_rule.is_accepted(static_cast<float>(entry)) || entry == 30) ||
+                !accepted(decimal_rule, degrees) || !accepted(minute_or_second_rule, minutes) ||
+                !accepted(minute_or_second_rule, seconds)) {
                 fail("decimal to DMS result out of range", output);
             }
         } else if (line.find("s = ") != std::string::npos) {
             if (std::sscanf(line.c_str(), "%dd %dm %ds = ", &degrees, &minutes, &seconds) != 3 ||
-                !within(degrees, 0, 32767) || !within(minutes, 0, 59) || !within(seconds, 0, 59)) {
+                !accepted(degree_rule, degrees) || !accepted(minute_or_second_rule, minutes) ||
+                !accepted(minute_or_second_rule, seconds)) {
                 fail("DMS to decimal result out of range", output);
             }
         }
