@@ -34,7 +34,7 @@ from conversions import generate  # noqa: E402  the generator the tests use too
 # The count does not drift with the machine's load, so CI holds that build to it: a
 # change that costs more per conversion has to win the difference back elsewhere.
 # bench/README.md has the runs.
-INSTRUCTION_BUDGETS = {"mixed": 320, "dms": 340, "decimal": 340}
+INSTRUCTION_BUDGETS = {"mixed": 300, "dms": 300, "decimal": 300}
 INSTRUCTION_CONVERSIONS = 200_000
 KIND_NAMES = {"mixed": "mixed", "dms": "DMS to decimal", "decimal": "decimal to DMS"}
 

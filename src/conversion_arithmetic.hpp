@@ -14,6 +14,7 @@
 // rounded, on every target.
 
 #include "float_rounding.hpp"
+#include "settings.hpp"
 
 #include <array>
 #include <cstddef>
@@ -57,10 +58,12 @@ inline float fraction_of_a_degree(std::int16_t inminutes, std::int16_t inseconds
     return output;
 }
 
-// The 3600 fractions of a degree, made by the function above as the program starts:
-// the two divisions, whose latency each result line and everything written after it
-// waits for, become one load. As constant data the table would weigh 14 KiB in each
-// program and 19 KiB in the page, whose module is text.
+// The fast path of DMS to decimal: the 3600 fractions of a degree, made by the
+// function above as the program starts, so that the two divisions, whose latency each
+// result line and everything written after it waits for, become one load. Made at the
+// start rather than as constant data, which would weigh on every program's size and
+// more on the page's, whose module is text. The plain build divides each time; the
+// exhaustive check holds both to the exact reference on every entry.
 inline const std::array<float, 3600> fractions_of_a_degree = [] {
     std::array<float, 3600> fractions{};
     for (std::int16_t inminutes = 0; inminutes < 60; ++inminutes) {
@@ -77,7 +80,12 @@ inline const std::array<float, 3600> fractions_of_a_degree = [] {
 //   output = indegrees + output
 inline float dms_to_decimal(std::int16_t indegrees, std::int16_t inminutes, std::int16_t inseconds)
 {
-    float output = fractions_of_a_degree[static_cast<std::size_t>(inminutes * 60 + inseconds)];
+    float output = 0.0F;
+    if constexpr (settings::fast_paths) {
+        output = fractions_of_a_degree[static_cast<std::size_t>(inminutes * 60 + inseconds)];
+    } else {
+        output = fraction_of_a_degree(inminutes, inseconds);
+    }
     output = rounded_to_float(widened(indegrees) + widened(output));
     return output;
 }

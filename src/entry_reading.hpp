@@ -10,6 +10,7 @@
 // an entry that is not a number is left where it is, for whoever reads on to drop.
 
 #include "entry_scanning.hpp"
+#include "settings.hpp"
 
 #include <cstddef>
 #include <cstdint>
@@ -75,43 +76,59 @@ Entry<Number> read_entry(Scanned<Number> (*scan)(const char*));
 
 }  // namespace detail
 
-// Nearly every whole number entered is a menu choice or a part of an angle: up to four
-// digits without a sign, then white space. Those are taken here without the general
-// scan: four digits cannot leave 16 bits, and the white space after them is both the
-// end of the number and proof that it ended within what has been read, since the NUL
-// after the unread bytes is none. The white space is taken too, as the next read would
-// skip it. Anything else, the general way.
-inline Entry<std::int16_t> read_whole_number()
+// The fast path of the whole-number read: nearly every whole number entered is a menu
+// choice or a part of an angle, up to four digits without a sign, then white space.
+// Four digits cannot leave 16 bits, and the white space after them is both the end of
+// the number and proof that it ended within what has been read, since the NUL after
+// the unread bytes is none; it is taken too, as the next read would skip it. Declines
+// every other entry, giving false and leaving the input as it was. The console tests
+// and the fuzz harness hold it to the general read, which the plain build takes alone.
+inline bool try_short_whole_number(Entry<std::int16_t>& entry)
 {
-    constexpr int digits_without_overflow = 4;
+    constexpr int short_whole_digits = 4;
     detail::UnreadInput& unread = detail::unread_input;
     const char* next = detail::after_white_space(unread.next);
-    if (pellumar::detail::is_digit(*next)) {
-        std::uint32_t value = pellumar::detail::digit_value(*next++);
-        for (int count = 1; count < digits_without_overflow && pellumar::detail::is_digit(*next); ++count, ++next) {
-            value = value * 10 + pellumar::detail::digit_value(*next);
+    if (settings::fast_paths && scanning::is_digit(*next)) {
+        std::uint32_t value = scanning::digit_value(*next++);
+        for (int count = 1; count < short_whole_digits && scanning::is_digit(*next); ++count, ++next) {
+            value = value * 10 + scanning::digit_value(*next);
         }
         if (detail::is_white_space(*next)) {
             unread.next = next + 1;
-            return {Found::number, static_cast<std::int16_t>(value)};
+            entry = {Found::number, static_cast<std::int16_t>(value)};
+            return true;
         }
+    }
+    return false;
+}
+
+// The fast path of the decimal read: decimals entered are nearly all short and
+// unsigned, with a point or without, then white space, which shows as above that they
+// ended within what has been read, and is no exponent, so that short_decimal can take
+// them. Whether mantissa, read after the white space that the next read skips, is one;
+// false for a sign, an exponent, more digits or another byte after them, which the
+// general read takes. Held to the general read as above.
+inline bool is_short_decimal_entry(const Mantissa& mantissa)
+{
+    return settings::fast_paths && mantissa.digit_count > 0 && mantissa.digit_count <= most_short_digits &&
+           detail::is_white_space(*mantissa.end);
+}
+
+inline Entry<std::int16_t> read_whole_number()
+{
+    if (Entry<std::int16_t> entry; try_short_whole_number(entry)) {
+        return entry;
     }
     return detail::read_entry(scan_whole_number);
 }
 
-// Decimals entered are nearly all short and unsigned, with a point or without, then
-// white space, which shows as above that they ended within what has been read. Those
-// are taken here; a sign, an exponent, more digits or another byte after them, the
-// general way.
 inline Entry<float> read_decimal()
 {
     detail::UnreadInput& unread = detail::unread_input;
-    const char* next = detail::after_white_space(unread.next);
-    const Mantissa mantissa = scan_mantissa(next);
-    if (mantissa.digit_count > 0 && mantissa.digit_count <= most_short_digits &&
-        detail::is_white_space(*mantissa.end)) {
+    const Mantissa mantissa = scan_mantissa(detail::after_white_space(unread.next));
+    if (is_short_decimal_entry(mantissa)) {
         unread.next = mantissa.end + 1;
-        return {Found::number, short_decimal(mantissa.digits, static_cast<int>(mantissa.fraction_digits))};
+        return {Found::number, short_decimal(mantissa)};
     }
     return detail::read_entry(scan_decimal);
 }

@@ -13,9 +13,9 @@
 
 namespace pellumar {
 
-using detail::digit_value;
-using detail::is_digit;
-using detail::is_sign;
+using scanning::digit_value;
+using scanning::is_digit;
+using scanning::is_sign;
 
 namespace {
 
@@ -38,7 +38,7 @@ const char* after_digits(const char* text)
 
 // The mantissa, which ends at mantissa_end, has a digit; the exponent, if any, is
 // taken greedily after it and std::from_chars judges the whole.
-Scanned<float> detail::standard_decimal(const char* text, const char* mantissa_end)
+Scanned<float> scanning::standard_decimal(const char* text, const char* mantissa_end)
 {
     const char* end = mantissa_end;
     if (*end == 'e' || *end == 'E') {

@@ -15,6 +15,7 @@
 // any length is read by the same rules, in pieces, by EntryInPieces below.
 
 #include "float_rounding.hpp"
+#include "settings.hpp"
 #include "standard_fallbacks.hpp"
 
 #include <array>
@@ -32,13 +33,6 @@ struct Scanned {
 
 // Inline, in one pass, as the whole-number scan: most decimals typed are short.
 inline Scanned<float> scan_decimal(const char* text);
-
-// A decimal of at most 9 digits, digits / 10^fraction_digits, is worked out here: both
-// are exact in double, so their quotient in double is the exact one rounded once, and
-// rounding that to float gives the exact quotient's float (short_decimal says why).
-// Every other decimal, and every exponent, goes to std::from_chars.
-inline constexpr int most_short_digits = 9;
-inline float short_decimal(std::uint32_t digits, int fraction_digits);
 
 // An entry whose text comes in pieces, as reads bring it, and may be of any length:
 // each piece is taken as far as it continues the entry, by the greedy rule above, and
@@ -102,7 +96,7 @@ private:
     std::int64_t exponent_ = 0;  // up to exponent_beyond_any_input
 };
 
-namespace detail {
+namespace scanning {
 
 // Above 9 for every byte that is not a digit, as the subtraction wraps below '0'; the
 // test and the value are then one computation.
@@ -121,31 +115,16 @@ inline bool is_sign(char byte)
     return byte == '+' || byte == '-';
 }
 
-inline constexpr std::array<double, most_short_digits + 1> powers_of_ten = {1e0, 1e1, 1e2, 1e3, 1e4,
-                                                                            1e5, 1e6, 1e7, 1e8, 1e9};
-
 // The decimal of text, whose mantissa (sign, digits and point) ends at mantissa_end,
-// by std::from_chars: out of line, as it is rare, and as its result in memory brings a
-// stack protector check that the short path would pay for too.
+// by std::from_chars: the general way. Out of line, as it is rare on the fast paths,
+// and as its result in memory brings a stack protector check that they would pay for
+// too.
 Scanned<float> standard_decimal(const char* text, const char* mantissa_end);
 
-}  // namespace detail
-
-// Measured in units of the float's last place there, the exact quotient is a fraction
-// whose denominator is 5^fraction_digits, or 10^fraction_digits times a power of two
-// and below 120. So it is either a point halfway between two floats or at least
-// 1 / (2 * 5^9) of a unit from every such point: 137 units of the last place of a
-// double, which lies within half of one of the quotient and so on the same side of
-// each point, or on it exactly when the quotient is, and rounds to the same float. A
-// quotient the compiler keeps wider than double (x87) lies nearer still.
-inline float short_decimal(std::uint32_t digits, int fraction_digits)
-{
-    return rounded_to_float(static_cast<double>(digits) /
-                            detail::powers_of_ten[static_cast<std::size_t>(fraction_digits)]);
-}
+}  // namespace scanning
 
 // The digits of a decimal without its sign: digits [. digits?] or . digits, as many as
-// there are. Up to 9 cannot overflow the accumulator; more never take the short path,
+// there are. Up to 9 cannot overflow the accumulator; more never take the fast path,
 // and wrap it harmlessly.
 struct Mantissa {
     const char* end;
@@ -158,15 +137,15 @@ inline Mantissa scan_mantissa(const char* first_digit)
 {
     const char* byte = first_digit;
     std::uint32_t digits = 0;
-    for (; detail::is_digit(*byte); ++byte) {
-        digits = digits * 10 + detail::digit_value(*byte);
+    for (; scanning::is_digit(*byte); ++byte) {
+        digits = digits * 10 + scanning::digit_value(*byte);
     }
     std::ptrdiff_t digit_count = byte - first_digit;
     std::ptrdiff_t fraction_digits = 0;
     if (*byte == '.') {
         const char* const first_fraction_digit = ++byte;
-        for (; detail::is_digit(*byte); ++byte) {
-            digits = digits * 10 + detail::digit_value(*byte);
+        for (; scanning::is_digit(*byte); ++byte) {
+            digits = digits * 10 + scanning::digit_value(*byte);
         }
         fraction_digits = byte - first_fraction_digit;
         digit_count += fraction_digits;
@@ -174,37 +153,71 @@ inline Mantissa scan_mantissa(const char* first_digit)
     return {byte, digits, digit_count, fraction_digits};
 }
 
+// The fast path of the decimal scan, Clinger's (W. D. Clinger, "How to read floating
+// point numbers accurately", PLDI 1990), as fast_float's clinger_fast_path_impl takes
+// it: a mantissa of 1 to 9 digits with no exponent after it is digits /
+// 10^fraction_digits, both exact in double. is_short_decimal tells such a mantissa
+// from every other, which std::from_chars reads, and short_decimal takes it. The
+// exhaustive check holds it to std::from_chars on every such text of up to 9 digits.
+//
+// Why one rounding to double and one to float give the exact quotient's float:
+// measured in units of the float's last place there, the exact quotient is a fraction
+// whose denominator is 5^fraction_digits, or 10^fraction_digits times a power of two
+// and below 120. So it is either a point halfway between two floats or at least
+// 1 / (2 * 5^9) of a unit from every such point: 137 units of the last place of a
+// double, which lies within half of one of the quotient and so on the same side of
+// each point, or on it exactly when the quotient is, and rounds to the same float. A
+// quotient the compiler keeps wider than double (x87) lies nearer still.
+inline constexpr std::ptrdiff_t most_short_digits = 9;
+
+// Whether mantissa is the fast path's: 1 to 9 digits, and the byte after it cannot
+// begin an exponent. False for every mantissa in the plain build.
+inline bool is_short_decimal(const Mantissa& mantissa)
+{
+    // 'e' and 'E' differ in one bit, which no other byte sets to either.
+    return settings::fast_paths && mantissa.digit_count > 0 && mantissa.digit_count <= most_short_digits &&
+           (*mantissa.end | 0x20) != 'e';
+}
+
+// The magnitude of a mantissa for which is_short_decimal holds.
+inline float short_decimal(const Mantissa& mantissa)
+{
+    constexpr std::array<double, most_short_digits + 1> exact_powers_of_ten = {1e0, 1e1, 1e2, 1e3, 1e4,
+                                                                               1e5, 1e6, 1e7, 1e8, 1e9};
+    return rounded_to_float(static_cast<double>(mantissa.digits) /
+                            exact_powers_of_ten[static_cast<std::size_t>(mantissa.fraction_digits)]);
+}
+
 inline Scanned<float> scan_decimal(const char* text)
 {
-    const Mantissa mantissa = scan_mantissa(detail::is_sign(*text) ? text + 1 : text);
+    const Mantissa mantissa = scan_mantissa(scanning::is_sign(*text) ? text + 1 : text);
     const auto length = static_cast<std::size_t>(mantissa.end - text);
     if (mantissa.digit_count == 0) {
         return {length, false, 0.0F};
     }
-    // 'e' and 'E' differ in one bit, which no other byte sets to either.
-    if (mantissa.digit_count <= most_short_digits && (*mantissa.end | 0x20) != 'e') {
-        const float magnitude = short_decimal(mantissa.digits, static_cast<int>(mantissa.fraction_digits));
+    if (is_short_decimal(mantissa)) {
+        const float magnitude = short_decimal(mantissa);
         return {length, true, *text == '-' ? -magnitude : magnitude};
     }
-    return detail::standard_decimal(text, mantissa.end);
+    return scanning::standard_decimal(text, mantissa.end);
 }
 
 inline Scanned<std::int16_t> scan_whole_number(const char* text)
 {
-    // Five digits cannot overflow the magnitude, so the common entries take the loop
-    // without a test for size; after them it stops growing once it is beyond 16 bits,
-    // so that no length of digits (leading zeros, say) can overflow it.
-    constexpr int digits_without_overflow = 5;
+    // The first five digits cannot overflow the magnitude, so the common entries take
+    // the loop without a test for size; after them it stops growing once it is beyond
+    // 16 bits, so that no length of digits (leading zeros, say) can overflow it.
+    constexpr int digits_taken_unchecked = 5;
     constexpr std::uint32_t beyond_sixteen_bits = 32769;
     const bool negative = text[0] == '-';
-    const char* const first_digit = detail::is_sign(text[0]) ? text + 1 : text;
+    const char* const first_digit = scanning::is_sign(text[0]) ? text + 1 : text;
     const char* digit = first_digit;
     std::uint32_t magnitude = 0;
-    for (int count = 0; count < digits_without_overflow && detail::is_digit(*digit); ++count, ++digit) {
-        magnitude = magnitude * 10 + detail::digit_value(*digit);
+    for (int count = 0; count < digits_taken_unchecked && scanning::is_digit(*digit); ++count, ++digit) {
+        magnitude = magnitude * 10 + scanning::digit_value(*digit);
     }
-    for (; detail::is_digit(*digit); ++digit) {
-        magnitude = magnitude < beyond_sixteen_bits ? magnitude * 10 + detail::digit_value(*digit) : magnitude;
+    for (; scanning::is_digit(*digit); ++digit) {
+        magnitude = magnitude < beyond_sixteen_bits ? magnitude * 10 + scanning::digit_value(*digit) : magnitude;
     }
     const auto value = static_cast<std::int32_t>(magnitude);
     return {static_cast<std::size_t>(digit - text), digit != first_digit && magnitude <= (negative ? 32768U : 32767U),

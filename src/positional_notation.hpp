@@ -2,10 +2,13 @@
 // SPDX-FileCopyrightText: 2026 the Pellumar authors
 
 #pragma once
-// Six significant digits of a float from 10^-5 up to 10^5 in positional notation,
-// the text printf("%g") gives there, worked out in integers and inline in the caller:
-// every result line shows one such number. The tables are made when compiling.
+// The fast path of the float display: six significant digits of a float from 10^-5 up
+// to 10^5 in positional notation, the text printf("%g") gives there, worked out in
+// integers and inline in the caller, as every result line shows one such number.
+// try_positional below declines every other number. The tables are made when
+// compiling.
 
+#include "settings.hpp"
 #include "standard_fallbacks.hpp"
 
 #include <array>
@@ -13,9 +16,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 
 namespace pellumar::positional_notation {
 
+// The fast display is written for six digits: its texts of eight bytes, its digit
+// pairs and its point places below. The static_asserts beside each tie them to this
+// count, so that changing it fails the build where the fast display must change too;
+// the plain build (PELLUMAR_PLAIN_PATHS) shows every number without them.
 inline constexpr int significant_digits = 6;
 inline constexpr std::uint64_t smallest_six_digits = 100'000;
 inline constexpr std::uint64_t beyond_six_digits = 1'000'000;
@@ -36,7 +44,7 @@ inline constexpr std::array<char, 200> digit_pairs = [] {
     return pairs;
 }();
 
-inline constexpr std::array<std::uint64_t, 12> powers_of_ten = {
+inline constexpr std::array<std::uint64_t, 12> whole_powers_of_ten = {
     1,         10,         100,         1'000,         10'000,         100'000,
     1'000'000, 10'000'000, 100'000'000, 1'000'000'000, 10'000'000'000, 100'000'000'000};
 
@@ -73,10 +81,13 @@ inline constexpr std::uint64_t rounded_scaled(ExactFloat number, std::uint64_t p
 // and the next one down for the significands from the first whose six digits would
 // carry into a seventh. Each scale is kept as the multiplier 10^scale * 2^(44 - shift),
 // whole since the shift is at most 40 in the positional range, so that the rounding
-// takes a fixed shift of 44: the product is the six digits, below 2^20, times 2^44.
+// takes a fixed shift of 44: the product is the six digits, below 2^20, times 2^44,
+// within 64 bits.
 // Finding all this when compiling spares the display an estimate of the decimal
 // exponent and a second rounding when the estimate is one short.
 inline constexpr int fraction_bits = 44;
+static_assert(beyond_six_digits <= std::uint64_t{1} << (64 - fraction_bits),
+              "six digits times 2^fraction_bits fit in 64 bits");
 
 struct BinadeScales {
     std::uint64_t below_multiplier;
@@ -94,7 +105,7 @@ inline constexpr std::array<BinadeScales, binade_count> binade_scales = [] {
     for (std::uint32_t index = 0; index < binade_count; ++index) {
         const ExactFloat lowest = exact((first_binade + index) << significand_bits);
         const auto power_for = [](int whole_digits) {
-            return powers_of_ten[static_cast<std::size_t>(significant_digits - whole_digits)];
+            return whole_powers_of_ten[static_cast<std::size_t>(significant_digits - whole_digits)];
         };
         int whole_digits = significant_digits;  // more than any number below beyond has
         while (rounded_scaled(lowest, power_for(whole_digits)) < smallest_six_digits) {
@@ -121,6 +132,7 @@ inline constexpr std::array<BinadeScales, binade_count> binade_scales = [] {
 // display is put together with shifts and written with one store: the pieces of a
 // number's text cost a copy of run-time length each otherwise.
 using Text = std::uint64_t;
+static_assert(sizeof(Text) >= significant_digits + 1, "a Text holds the six digits and a point");
 
 // The digit pairs as texts.
 inline constexpr std::array<Text, 100> digit_pair_texts = [] {
@@ -132,13 +144,17 @@ inline constexpr std::array<Text, 100> digit_pair_texts = [] {
     return texts;
 }();
 
-// digits < 10^6. The pairs come from the fraction digits / 10^4 in 32 bits, rounded up,
-// which two multiplications by 100 shift out a pair at a time: the rounding adds less
-// than 10^6 * 0.28 / 2^32 to the fraction, which no pair can feel. It costs fewer
-// instructions than the division and remainders it stands for, digits / 10'000,
-// digits / 100 % 100 and digits % 100.
+// digits < 10^6. A fixed-point digit extraction, James Anhalt's (jeaiii's) way of
+// writing integers, which J. Jeon analyses ("Faster integer formatting", 2022,
+// https://jk-jeon.github.io/posts/2022/02/jeaiii-algorithm/): the pairs come from the
+// fraction digits / 10^4 in 32 bits, rounded up, which two multiplications by 100
+// shift out a pair at a time. The rounding adds less than 10^6 * 0.28 / 2^32 to the
+// fraction, which no pair can feel. It stands for digits / 10'000, digits / 100 % 100
+// and digits % 100, without a division.
 inline Text six_digit_text(std::uint32_t digits)
 {
+    static_assert(significant_digits == 6 && beyond_six_digits == 1'000'000,
+                  "six_digit_text writes three pairs, six digits");
     constexpr std::uint64_t fraction_unit = std::uint64_t{1} << 32;
     constexpr std::uint64_t ten_thousandth = fraction_unit / 10'000 + 1;
     const std::uint64_t first_pair_and_fraction = digits * ten_thousandth;
@@ -184,6 +200,10 @@ inline constexpr std::array<PointPlace, significant_digits + 1> point_places = [
     return places;
 }();
 
+// Below 10^-4 printf("%g") turns to scientific notation: a display here has at most
+// three zeros after its point before the first digit.
+inline constexpr int fewest_whole_digits = -3;
+
 // The point goes after the first whole_digits digits, with zeros in front when that
 // is not positive; trailing zeros of the fraction are dropped, and the point with them
 // when nothing is left after it. What lands after the display is within its room and
@@ -192,8 +212,18 @@ inline char* positional(char* first, std::uint32_t six_digits, int whole_digits)
 {
     const Text digits = six_digit_text(six_digits);
     if (whole_digits <= 0) {
-        constexpr Text six_zeros = 0x3030'3030'3030;
-        std::memcpy(first, "0.0000", 6);
+        constexpr Text six_zeros = [] {
+            Text zeros = 0;
+            for (int byte = 0; byte < significant_digits; ++byte) {
+                zeros |= Text{'0'} << (8 * byte);
+            }
+            return zeros;
+        }();
+        // "0." and the zeros before the first digit, as many as the fewest whole digits
+        // need.
+        constexpr std::string_view point_and_zeros = "0.0000";
+        static_assert(point_and_zeros.size() == 2 - fewest_whole_digits + 1);
+        std::memcpy(first, point_and_zeros.data(), point_and_zeros.size());
         first += 2 - whole_digits;
         store(first, digits);
         // Up to the last digit that is not a zero. The first never is; the 1 tells the
@@ -207,31 +237,32 @@ inline char* positional(char* first, std::uint32_t six_digits, int whole_digits)
     return first + (std::bit_width((text ^ place.point_and_zeros) | 1U) + 7) / 8;
 }
 
-// Writes number when it is positive, from smallest up to beyond and not rounded to
-// below 10^-4, where the scientific notation begins, and gives the end of what it
-// wrote; gives nullptr for every other number.
-inline char* display(char* first, float number)
+// Writes number at next, moving next past it, when it is positive, from smallest up to
+// beyond and not rounded to below 10^-4, where the scientific notation begins; declines
+// every other number, giving false and writing nothing, as it does in the plain build.
+// The exhaustive check holds it to printf("%g") on every float from 0 up to 2^18.
+inline bool try_positional(char*& next, float number)
 {
     constexpr auto smallest_bits = standard_fallbacks::bit_cast<std::uint32_t>(smallest);
     constexpr auto beyond_bits = standard_fallbacks::bit_cast<std::uint32_t>(beyond);
-    constexpr int fewest_whole_digits = -3;
     constexpr std::uint64_t below_half = (std::uint64_t{1} << (fraction_bits - 1)) - 1;
     const auto bits = standard_fallbacks::bit_cast<std::uint32_t>(number);
     // As the bits of positive floats grow with their value, one test bounds the number.
-    if (bits - smallest_bits >= beyond_bits - smallest_bits) {
-        return nullptr;
+    if (!settings::fast_paths || bits - smallest_bits >= beyond_bits - smallest_bits) {
+        return false;
     }
     const BinadeScales& binade = binade_scales[(bits >> significand_bits) - first_binade];
     const std::uint64_t significand = exact(bits).significand;
     const bool carries = significand >= binade.first_carrying;
     const int whole_digits = binade.below_whole_digits + (carries ? 1 : 0);
     if (whole_digits < fewest_whole_digits) {
-        return nullptr;
+        return false;
     }
     // As in rounded_scaled.
     const std::uint64_t product = significand * (carries ? binade.from_multiplier : binade.below_multiplier);
     const std::uint64_t digits = (product + below_half + ((product >> fraction_bits) & 1U)) >> fraction_bits;
-    return positional(first, static_cast<std::uint32_t>(digits), whole_digits);
+    next = positional(next, static_cast<std::uint32_t>(digits), whole_digits);
+    return true;
 }
 
 }  // namespace pellumar::positional_notation
