@@ -5,7 +5,9 @@
 // byte for byte, and the exit status.
 
 #include "block_sizes.hpp"
+#include "exact_reference.hpp"
 #include "settings.hpp"
+#include "standard_fallbacks.hpp"
 
 #include <gtest/gtest.h>
 
@@ -16,13 +18,17 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -322,6 +328,94 @@ const Session bad_input[] = {
      menu + "\nDegrees:" + degree_rule + "Minutes:Seconds:" + dms_result("12d 30m 30s", "12.5083") + menu + farewell},
 };
 INSTANTIATE_TEST_SUITE_P(BadInput, Sessions, testing::ValuesIn(bad_input), session_name);
+
+// Each session file of tests/sessions with the output it must give, written beside it
+// as NAME.expected: a change of behaviour shows here as a difference, to be read and
+// then written anew (CONTRIBUTING.md says how).
+TEST(SessionFiles, EachGivesTheOutputWrittenBesideIt)
+{
+    const auto contents = [](const std::filesystem::path& path) {
+        std::ifstream file(path, std::ios::binary);
+        std::ostringstream text;
+        text << file.rdbuf();
+        return text.str();
+    };
+    std::size_t compared = 0;
+    for (const std::filesystem::directory_entry& file : std::filesystem::directory_iterator(PELLUMAR_SESSIONS)) {
+        if (file.path().extension() != ".txt") {
+            continue;
+        }
+        std::filesystem::path expected = file.path();
+        expected.replace_extension(".expected");
+        ASSERT_TRUE(std::filesystem::exists(expected)) << file.path() << " has no " << expected.filename();
+        const Outcome result = run(contents(file.path()));
+        EXPECT_EQ(result.output, contents(expected)) << file.path();
+        EXPECT_EQ(result.status, 0) << file.path();
+        ++compared;
+    }
+    EXPECT_GT(compared, 0U) << "no session files in " << PELLUMAR_SESSIONS;
+}
+
+std::string printf_general(double number)
+{
+    std::array<char, 32> text{};
+    std::snprintf(text.data(), text.size(), "%g", number);
+    return text.data();
+}
+
+// Many conversions in one run, of entries spread over each range (degrees past 1000,
+// decimals with and without a point, with exponents, and below 10^-4, where the display
+// turns scientific), against the exact integer reference for the arithmetic,
+// std::from_chars for the entry's value and printf("%g") for the display.
+TEST(Conversions, AgreeWithTheExactReference)
+{
+    std::uint64_t state = 1200;
+    const auto next_below = [&state](std::uint64_t bound) {
+        state = state * 6364136223846793005U + 1442695040888963407U;  // Knuth's MMIX constants
+        return (state >> 33) % bound;
+    };
+    std::string input;
+    std::string expected = banner;
+    for (int conversion = 0; conversion < 4000; ++conversion) {
+        if (conversion % 2 == 0) {
+            const auto indegrees = static_cast<int>(next_below(conversion % 8 == 0 ? 32768 : 360));
+            const auto inminutes = static_cast<int>(next_below(60));
+            const auto inseconds = static_cast<int>(next_below(60));
+            input += "1 " + std::to_string(indegrees) + " " + std::to_string(inminutes) + " " +
+                     std::to_string(inseconds) + "\n";
+            const float output = exact::dms_to_decimal(indegrees, inminutes, inseconds);
+            expected += menu + dms_prompts +
+                        dms_result(std::to_string(indegrees) + "d " + std::to_string(inminutes) + "m " +
+                                       std::to_string(inseconds) + "s",
+                                   printf_general(static_cast<double>(output)));
+            continue;
+        }
+        const char* const forms[] = {"%llu.%llu", "0.0000%llu", "%llue-%llu", "%llu"};
+        const char* const form = forms[next_below(4)];
+        std::array<char, 48> text{};
+        const std::uint64_t whole_part = next_below(30);
+        const std::uint64_t digits_or_exponent = next_below(form == forms[2] ? 12 : std::uint64_t{1} << 30);
+        std::snprintf(text.data(), text.size(), form, static_cast<unsigned long long>(whole_part),
+                      static_cast<unsigned long long>(digits_or_exponent));
+        float entry = 0.0F;
+        const char* const end = text.data() + std::char_traits<char>::length(text.data());
+        const auto [stop, error] = standard_fallbacks::float_from_chars(text.data(), end, entry);
+        if (error != std::errc{} || stop != end || !(entry >= 0.0F && entry < 30.0F)) {
+            continue;
+        }
+        input += "2 " + std::string(text.data()) + "\n";
+        const exact::Parts parts = exact::decimal_to_dms(entry);
+        expected += menu + decimal_prompt +
+                    decimal_result(printf_general(static_cast<double>(entry)),
+                                   std::to_string(parts.degrees) + "d " + std::to_string(parts.minutes) + "m " +
+                                       std::to_string(parts.seconds) + "s");
+    }
+    input += "3\n";
+    expected += menu + farewell;
+    const Outcome result = run(input);
+    EXPECT_EQ(result.output, expected);
+    EXPECT_EQ(result.status, 0);
+}
 
 // Entries of every length about the 128 KiB input block and far beyond it are read by
 // the same rules: leading zeros decide nothing, a long fraction or exponent is read
