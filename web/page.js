@@ -10,554 +10,563 @@
 // module, shown below the runs before it.
 "use strict";
 
-const transcript = document.getElementById("transcript");
-const form = document.getElementById("entry-form");
-const entry = document.getElementById("entry");
-const prompt = document.getElementById("prompt");
-const keyboardButton = document.getElementById("keyboard");
-const restartButton = document.getElementById("restart");
-const statusLine = document.getElementById("status");
-const encoder = new TextEncoder();
-const endNotice = "The run has ended. Press Enter or the button below to start a new one.";
-// Chunks of lines, in groups of chunks, are what the browser skips laying out while they
-// are off screen; two levels keep the cost of a layout small at any length.
-const linesPerChunk = 200;
-const chunksPerGroup = 50;
-// Work on the entries in slices of this long, so that the page answers between them.
-const sliceMs = 8;
+// In a scope of its own: a classic script's top-level names would be shared with the
+// module's script and stand beside the window's own.
+(() => {
+  const transcript = document.getElementById("transcript");
+  const form = document.getElementById("entry-form");
+  const entry = document.getElementById("entry");
+  const promptLabel = document.getElementById("prompt");
+  const keyboardButton = document.getElementById("keyboard");
+  const restartButton = document.getElementById("restart");
+  const statusLine = document.getElementById("status");
+  const encoder = new TextEncoder();
+  const endNotice = "The run has ended. Press Enter or the button below to start a new one.";
+  // Chunks of lines, in groups of chunks, are what the browser skips laying out while they
+  // are off screen; two levels keep the cost of a layout small at any length.
+  const linesPerChunk = 200;
+  const chunksPerGroup = 50;
+  // Work on the entries in slices of this long, so that the page answers between them.
+  const sliceMs = 8;
 
-let run = null;  // the run in progress; null once it has ended
+  let run = null;  // the run in progress; null once it has ended
 
-// The transcript: one element a run, each of chunks of text. Text is kept until the
-// next frame, so that a burst of output costs one layout.
-let runView = null;
-let group = null;
-let chunk = null;
-let chunkLines = 0;
-let unshown = "";
-let lastLine = "";  // the line the entry continues, up to its prompt
-let following = true;  // the newest line is kept in view unless the reader scrolled back
+  // The transcript: one element a run, each of chunks of text. Text is kept until the
+  // next frame, so that a burst of output costs one layout.
+  const view = {
+    runElement: null,
+    group: null,
+    chunk: null,
+    chunkLines: 0,
+    unshown: "",
+    lastLine: "",  // the line the entry continues, up to its prompt
+    following: true,  // the newest line is kept in view unless the reader scrolled back
+  };
 
-function startRunView() {
-  runView = document.createElement("div");
-  runView.className = "run";
-  transcript.append(runView);
-  group = null;
-  chunk = null;
-}
-
-function show(text) {
-  if (text === "") return;
-  if (unshown === "") requestAnimationFrame(showNow);
-  unshown += text;
-  const end = text.lastIndexOf("\n");
-  lastLine = end < 0 ? lastLine + text : text.slice(end + 1);
-}
-
-function showNow() {
-  if (unshown === "") return;
-  let start = 0;
-  while (start < unshown.length) {
-    if (chunk === null || chunkLines === linesPerChunk) {
-      if (group === null || group.childElementCount === chunksPerGroup) {
-        group = document.createElement("div");
-        group.className = "chunk-group";
-        runView.append(group);
-      }
-      chunk = document.createElement("div");
-      chunk.className = "chunk";
-      chunk.append("");
-      group.append(chunk);
-      chunkLines = 0;
-    }
-    let end = start;
-    while (chunkLines < linesPerChunk) {
-      const lineEnd = unshown.indexOf("\n", end);
-      if (lineEnd < 0) {
-        end = unshown.length;
-        break;
-      }
-      end = lineEnd + 1;
-      chunkLines += 1;
-    }
-    chunk.firstChild.appendData(unshown.slice(start, end));
-    start = end;
+  function startRunView() {
+    view.runElement = document.createElement("div");
+    view.runElement.className = "run";
+    transcript.append(view.runElement);
+    view.group = null;
+    view.chunk = null;
   }
-  unshown = "";
-  if (following) transcript.scrollTop = transcript.scrollHeight;
-}
 
-transcript.addEventListener("scroll", () => {
-  following = transcript.scrollTop + transcript.clientHeight >= transcript.scrollHeight - 8;
-}, { passive: true });
-
-// Everything shown, runs apart by a blank line, as Copy and Save give it.
-function transcriptText() {
-  showNow();
-  return Array.from(transcript.children, (view) => view.textContent).join("\n\n") + "\n";
-}
-
-// Empties the transcript but for the line being entered, which shows its prompt.
-function clearTranscript() {
-  showNow();
-  transcript.replaceChildren();
-  startRunView();
-  const line = lastLine;
-  lastLine = "";
-  show(line);
-  showNow();
-}
-
-// Entries as the program gets them: full-width and other compatibility forms as ASCII
-// (NFKC), a comma, the decimal mark of many keypads, as the program's point, and the
-// minus sign of typeset text, which NFKC keeps, as the hyphen-minus.
-function asTyped(text) {
-  return text.normalize("NFKC").replace(/[,\u2212]/g, (mark) => (mark === "," ? "." : "-"));
-}
-
-// The entry shows what the program will get, as it is typed.
-function normalizeEntry() {
-  const value = entry.value;
-  const typed = asTyped(value);
-  if (typed === value) return;
-  const caret = asTyped(value.slice(0, entry.selectionEnd ?? value.length)).length;
-  entry.value = typed;
-  entry.setSelectionRange(caret, caret);
-}
-
-// Texts entered and not yet read, oldest first: each one or more lines, or null for the
-// end of input. The first is read from readOffset on.
-const waiting = [];
-let waitingHead = 0;
-let readOffset = 0;
-
-let pasting = false;  // lines pasted are being entered, which the status line tells
-let linesPasted = 0;  // lines entered since the paste began
-
-function enterText(text) {
-  waiting.push(text);
-}
-
-function dropFirstWaiting() {
-  waiting[waitingHead] = undefined;
-  waitingHead += 1;
-  readOffset = 0;
-  if (waitingHead === waiting.length) {
-    waiting.length = 0;
-    waitingHead = 0;
+  function show(text) {
+    if (text === "") return;
+    if (view.unshown === "") requestAnimationFrame(showNow);
+    view.unshown += text;
+    const end = text.lastIndexOf("\n");
+    view.lastLine = end < 0 ? view.lastLine + text : text.slice(end + 1);
   }
-}
 
-// The next line entered, with its line end if it has one; null for the end of input.
-function takeWaitingLine() {
-  const text = waiting[waitingHead];
-  if (text === null) {
-    dropFirstWaiting();
-    return null;
-  }
-  const end = text.indexOf("\n", readOffset);
-  const line = text.slice(readOffset, end < 0 ? text.length : end + 1);
-  readOffset += line.length;
-  if (readOffset === text.length) dropFirstWaiting();
-  return asTyped(line);
-}
-
-function waitingLines() {
-  let count = 0;
-  for (let index = waitingHead; index < waiting.length; index += 1) {
-    const text = waiting[index];
-    if (text === null) continue;
-    let from = index === waitingHead ? readOffset : 0;
-    for (let end = text.indexOf("\n", from); end >= 0; end = text.indexOf("\n", from)) {
-      count += 1;
-      from = end + 1;
-    }
-    if (from < text.length) count += 1;
-  }
-  return count;
-}
-
-function dropWaiting() {
-  waiting.length = 0;
-  waitingHead = 0;
-  readOffset = 0;
-}
-
-// The entries sent in this page's life, for ArrowUp and ArrowDown, the newest
-// historySize of them, as a shell keeps; kept nowhere else.
-const historySize = 1000;
-const history = [];
-let historyAt = 0;  // history.length when not walking through it
-let draft = "";  // the entry as it was before the walk began
-
-function remember(line) {
-  const text = line.replace(/\n$/, "");
-  const walking = historyAt < history.length;
-  if (text !== "" && text !== history[history.length - 1]) history.push(text);
-  if (history.length >= 2 * historySize) {
-    const dropped = history.length - historySize;
-    history.splice(0, dropped);
-    historyAt = walking ? Math.max(0, historyAt - dropped) : history.length;
-  }
-  if (!walking) historyAt = history.length;
-}
-
-function walkHistory(step) {
-  const to = historyAt + step;
-  if (to < 0 || to > history.length) return;
-  if (historyAt === history.length) draft = entry.value;
-  historyAt = to;
-  entry.value = to === history.length ? draft : history[to];
-  entry.setSelectionRange(entry.value.length, entry.value.length);
-}
-
-// The entry takes nothing while the program runs without reading: the farewell's pause.
-// Its name is the prompt it answers, which an empty line does not change.
-let promptName = "";
-
-function showState() {
-  const paused = run !== null && run.paused;
-  if (entry.readOnly !== paused) {
-    entry.readOnly = paused;
-    entry.placeholder = paused ? "Please wait" : "";
-  }
-  if (lastLine.trim() !== "") promptName = lastLine.trim();
-  const name = run === null ? "The run has ended. Enter starts a new one." : promptName || "Entry:";
-  if (prompt.textContent !== name) prompt.textContent = name;
-}
-
-function startRun() {
-  showNow();
-  if (runView.childElementCount > 0) startRunView();
-  lastLine = "";
-  restartButton.hidden = true;
-  const decoder = new TextDecoder();
-  const thisRun = { reader: null, rest: null, inputEnded: false, paused: false };
-  run = thisRun;
-  showState();
-  createPellumar({
-    readLine: (size) => new Promise((resolve) => {
-      thisRun.reader = { resolve, size };
-      thisRun.paused = false;
-      feed(thisRun);
-      if (run === thisRun) showState();
-    }),
-    showOutput: (bytes) => {
-      if (run === thisRun) show(decoder.decode(bytes, { stream: true }));
-    },
-    onExit: () => {
-      if (run === thisRun) endRun(false);
-    },
-  });
-}
-
-// The program goes on at once after a read and reads again; if it has not by the next
-// task, it is pausing.
-let pauseCheckDue = false;
-
-function checkForPause() {
-  if (pauseCheckDue) return;
-  pauseCheckDue = true;
-  setTimeout(() => {
-    pauseCheckDue = false;
-    if (run !== null && run.reader === null && !run.paused) {
-      run.paused = true;
-      showState();
-    }
-  });
-}
-
-// A new task for the next slice of entries, without the delay that nested timers get.
-let sliceStart = 0;
-let feedDue = false;
-const nextSlice = new MessageChannel();
-nextSlice.port1.onmessage = () => {
-  feedDue = false;
-  sliceStart = performance.now();
-  if (run !== null) feed(run);
-};
-
-// The line as UTF-8, in a buffer that each line uses again, since a long paste would
-// otherwise leave one for the collector at each line.
-let lineBytes = new Uint8Array(1024);
-
-function encoded(line) {
-  if (3 * line.length > lineBytes.length) lineBytes = new Uint8Array(3 * line.length);
-  return lineBytes.subarray(0, encoder.encodeInto(line, lineBytes).written);
-}
-
-// Gives the waiting read the next line, echoed after its prompt, or as much of it as
-// the read takes.
-function feed(someRun) {
-  if (run !== someRun || someRun.reader === null) return;
-  if (someRun.rest === null && !someRun.inputEnded) {
-    if (waitingHead === waiting.length) return;
-    if (performance.now() - sliceStart > sliceMs) {
-      if (!feedDue) nextSlice.port2.postMessage(null);
-      feedDue = true;
-      return;
-    }
-    const line = takeWaitingLine();
-    if (pasting) linesPasted += 1;
-    if (pasting && waitingHead === waiting.length) {
-      say(`Entered ${plural(linesPasted, "line")}.`);
-      pasting = false;
-    }
-    if (line === null) {
-      someRun.inputEnded = true;
-    } else {
-      show(line);
-      remember(line);
-      someRun.rest = encoded(line);
-    }
-  }
-  const reader = someRun.reader;
-  someRun.reader = null;
-  checkForPause();
-  if (someRun.rest === null) {
-    reader.resolve(new Uint8Array(0));
-  } else if (someRun.rest.length <= reader.size) {
-    reader.resolve(someRun.rest);
-    someRun.rest = null;
-  } else {
-    reader.resolve(someRun.rest.subarray(0, reader.size));
-    someRun.rest = someRun.rest.subarray(reader.size);
-  }
-}
-
-// Hands the entry over with the line end given; an empty text is the end of input.
-function send(ending) {
-  const text = entry.value + ending;
-  entry.value = "";
-  historyAt = history.length;
-  following = true;
-  enterText(text === "" ? null : text);
-  if (run !== null) feed(run);
-}
-
-// Enter: after the end of a run it starts a new one, which reads what waits first.
-function submit() {
-  if (run === null) {
-    startRun();
-    if (entry.value === "") {
-      feed(run);
-      return;
-    }
-  } else if (run.paused) {
-    return;
-  }
-  send("\n");
-}
-
-// Text put in at the selection. Each line end in it counts as Enter, and what follows
-// the last one stays in the entry.
-function enter(text) {
-  if (run !== null && run.paused) return;
-  const lines = text.replace(/\r\n?/g, "\n");
-  const lastEnd = lines.lastIndexOf("\n");
-  if (lastEnd < 0) {
-    entry.setRangeText(lines, entry.selectionStart, entry.selectionEnd, "end");
-    normalizeEntry();
-    return;
-  }
-  const value = entry.value;
-  const first = value.slice(0, entry.selectionStart) + lines.slice(0, lines.indexOf("\n")) +
-    value.slice(entry.selectionEnd);
-  entry.value = lines.slice(lastEnd + 1);
-  normalizeEntry();
-  historyAt = history.length;
-  following = true;
-  const block = first + lines.slice(lines.indexOf("\n"), lastEnd + 1);
-  if (block.indexOf("\n") < block.length - 1) {
-    if (!pasting) linesPasted = 0;
-    pasting = true;
-    say("Entering the lines pasted…", false);
-  }
-  enterText(block);
-  if (run === null) startRun();
-  feed(run);
-}
-
-function plural(count, one) {
-  return `${count.toLocaleString("en")} ${one}${count === 1 ? "" : "s"}`;
-}
-
-// Lines entered that the run did not read are kept for the next, unless it was stopped.
-function endRun(interrupted) {
-  run = null;
-  let kept = "";
-  const unread = waitingLines();
-  if (unread > 0 && interrupted) {
-    kept = `${plural(unread, "line")} entered and not read were dropped.\n`;
-    dropWaiting();
-  } else if (unread > 0) {
-    kept = `${plural(unread, "line")} entered and not read wait for the next run, which reads them first.\n`;
-  }
-  if (pasting) say("");
-  pasting = false;
-  show(`\n\n${kept}${endNotice}`);
-  restartButton.hidden = false;
-  showState();
-}
-
-function nothingSelected() {
-  return entry.selectionStart === entry.selectionEnd && String(document.getSelection()) === "";
-}
-
-// A short message in the status line, gone after a while unless it tells of work going on.
-function say(text, fades = true) {
-  statusLine.textContent = text;
-  if (!fades) return;
-  setTimeout(() => {
-    if (statusLine.textContent === text) statusLine.textContent = "";
-  }, 5000);
-}
-
-// Send; a tap on it leaves the focus in the entry, so that a soft keyboard stays open.
-form.addEventListener("submit", (event) => {
-  event.preventDefault();
-  submit();
-  entry.focus();
-});
-
-// Soft keyboards, dictation and suggestions may commit a line end as text, with no key.
-entry.addEventListener("beforeinput", (event) => {
-  if (run !== null && run.paused) {
-    event.preventDefault();
-  } else if (event.inputType === "insertLineBreak" || event.inputType === "insertParagraph") {
-    event.preventDefault();
-    submit();
-  } else if (typeof event.data === "string" && /[\r\n]/.test(event.data)) {
-    event.preventDefault();
-    enter(event.data);
-  }
-});
-
-entry.addEventListener("input", (event) => {
-  if (!event.isComposing) normalizeEntry();
-});
-entry.addEventListener("compositionend", normalizeEntry);
-
-// A paste of one line into a run is the browser's own; lines, or a paste after the end,
-// go as they would be typed.
-entry.addEventListener("paste", (event) => {
-  const text = event.clipboardData?.getData("text/plain") ?? "";
-  if (run !== null && !run.paused && !/[\r\n]/.test(text)) return;
-  event.preventDefault();
-  if (run === null) startRun();
-  enter(text);
-});
-
-// Enter is taken here, before a browser both submits the form and inserts a line break.
-entry.addEventListener("keydown", (event) => {
-  if (event.isComposing || event.keyCode === 229) return;
-  if (event.key === "Enter") {
-    event.preventDefault();
-    submit();
-    return;
-  }
-  if ((event.key === "ArrowUp" || event.key === "ArrowDown") && !event.altKey && !event.ctrlKey &&
-      !event.metaKey && !event.shiftKey && !entry.readOnly) {
-    event.preventDefault();
-    walkHistory(event.key === "ArrowUp" ? -1 : 1);
-    return;
-  }
-  if (!event.ctrlKey || event.altKey || event.metaKey || run === null) return;
-  const key = event.key.toLowerCase();
-  if (key === "d" && !run.paused) {
-    event.preventDefault();
-    send("");
-  } else if (key === "c" && nothingSelected()) {
-    event.preventDefault();
-    show(`${entry.value}^C`);
-    entry.value = "";
-    endRun(true);
-  }
-});
-
-// The transcript is for reading; a click on it without a selection, or a key that
-// types, goes on in the entry.
-transcript.addEventListener("click", () => {
-  if (String(document.getSelection()) === "") entry.focus();
-});
-transcript.addEventListener("keydown", (event) => {
-  if (event.ctrlKey || event.metaKey || event.altKey) return;
-  if ((event.key.length === 1 && event.key !== " ") || event.key === "Backspace" || event.key === "Enter") {
-    entry.focus();
-  }
-});
-
-keyboardButton.addEventListener("click", () => {
-  const full = keyboardButton.getAttribute("aria-pressed") !== "true";
-  keyboardButton.setAttribute("aria-pressed", String(full));
-  entry.inputMode = full ? "text" : "decimal";
-  entry.focus();
-});
-
-restartButton.addEventListener("click", () => {
-  startRun();
-  feed(run);
-  entry.focus();
-});
-
-document.getElementById("copy").addEventListener("click", () => {
-  const text = transcriptText();
-  const copied = navigator.clipboard?.writeText(text) ?? Promise.reject(new Error("this browser has no clipboard here"));
-  copied.then(() => say("Copied the transcript."), (error) => say(`Could not copy: ${error.message}`));
-});
-
-document.getElementById("save").addEventListener("click", () => {
-  const now = new Date();
-  const stamp = [now.getFullYear(), now.getMonth() + 1, now.getDate(), now.getHours(), now.getMinutes(),
-    now.getSeconds()].map((part) => String(part).padStart(2, "0"));
-  const link = document.createElement("a");
-  link.href = URL.createObjectURL(new Blob([transcriptText()], { type: "text/plain;charset=utf-8" }));
-  link.download = `pellumar-${stamp.slice(0, 3).join("-")}-${stamp.slice(3).join("")}.txt`;
-  link.click();
-  setTimeout(() => URL.revokeObjectURL(link.href), 60000);
-  say(`Saved ${link.download}.`);
-});
-
-document.getElementById("print").addEventListener("click", () => {
-  showNow();
-  window.print();
-});
-
-document.getElementById("clear").addEventListener("click", () => {
-  clearTranscript();
-  entry.focus();
-});
-
-// Below about 600 px of height, as when a soft keyboard takes the screen, the header
-// keeps only its title row.
-if (window.visualViewport) {
-  const fit = () => document.documentElement.classList.toggle("compact",
-    visualViewport.height * visualViewport.scale < 600);
-  visualViewport.addEventListener("resize", fit);
-  fit();
-}
-
-// Served, the page keeps its files for use offline; opened as a file it cannot, nor needs
-// to. A new release's worker is ready after it installs; the page says so and leaves
-// the reload to the user.
-if ("serviceWorker" in navigator && location.protocol.startsWith("http")) {
-  navigator.serviceWorker.register("service_worker.js").then((registration) => {
-    registration.addEventListener("updatefound", () => {
-      const worker = registration.installing;
-      if (worker === null || navigator.serviceWorker.controller === null) return;
-      worker.addEventListener("statechange", () => {
-        if (worker.state === "installed" || worker.state === "activated") {
-          document.getElementById("update").hidden = false;
+  function showNow() {
+    if (view.unshown === "") return;
+    let start = 0;
+    while (start < view.unshown.length) {
+      if (view.chunk === null || view.chunkLines === linesPerChunk) {
+        if (view.group === null || view.group.childElementCount === chunksPerGroup) {
+          view.group = document.createElement("div");
+          view.group.className = "chunk-group";
+          view.runElement.append(view.group);
         }
-      });
-    });
-    document.addEventListener("visibilitychange", () => {
-      if (document.visibilityState === "visible") registration.update().catch(() => {});
-    });
-  }).catch((error) => console.warn(`Pellumar will not work offline: ${error}`));
-  document.getElementById("reload").addEventListener("click", () => location.reload());
-}
+        view.chunk = document.createElement("div");
+        view.chunk.className = "chunk";
+        view.chunk.append("");
+        view.group.append(view.chunk);
+        view.chunkLines = 0;
+      }
+      let end = start;
+      while (view.chunkLines < linesPerChunk) {
+        const lineEnd = view.unshown.indexOf("\n", end);
+        if (lineEnd < 0) {
+          end = view.unshown.length;
+          break;
+        }
+        end = lineEnd + 1;
+        view.chunkLines += 1;
+      }
+      view.chunk.firstChild.appendData(view.unshown.slice(start, end));
+      start = end;
+    }
+    view.unshown = "";
+    if (view.following) transcript.scrollTop = transcript.scrollHeight;
+  }
 
-startRunView();
-entry.focus();
-startRun();
+  transcript.addEventListener("scroll", () => {
+    view.following = transcript.scrollTop + transcript.clientHeight >= transcript.scrollHeight - 8;
+  }, { passive: true });
+
+  // Everything shown, runs apart by a blank line, as Copy and Save give it.
+  function transcriptText() {
+    showNow();
+    return Array.from(transcript.children, (view) => view.textContent).join("\n\n") + "\n";
+  }
+
+  // Empties the transcript but for the line being entered, which shows its prompt.
+  function clearTranscript() {
+    showNow();
+    transcript.replaceChildren();
+    startRunView();
+    const line = view.lastLine;
+    view.lastLine = "";
+    show(line);
+    showNow();
+  }
+
+  // Entries as the program gets them: full-width and other compatibility forms as ASCII
+  // (NFKC), a comma, the decimal mark of many keypads, as the program's point, and the
+  // minus sign of typeset text, which NFKC keeps, as the hyphen-minus.
+  function asTyped(text) {
+    return text.normalize("NFKC").replace(/[,\u2212]/g, (mark) => (mark === "," ? "." : "-"));
+  }
+
+  // The entry shows what the program will get, as it is typed.
+  function normalizeEntry() {
+    const value = entry.value;
+    const typed = asTyped(value);
+    if (typed === value) return;
+    const caret = asTyped(value.slice(0, entry.selectionEnd ?? value.length)).length;
+    entry.value = typed;
+    entry.setSelectionRange(caret, caret);
+  }
+
+  // Texts entered and not yet read, oldest first: each one or more lines, or null for the
+  // end of input. The one at head is read from offset on.
+  const queue = {
+    texts: [],
+    head: 0,
+    offset: 0,
+    pasting: false,  // lines pasted are being entered, which the status line tells
+    linesPasted: 0,  // lines entered since the paste began
+  };
+
+  function queueText(text) {
+    queue.texts.push(text);
+  }
+
+  function dropFirstWaiting() {
+    queue.texts[queue.head] = undefined;
+    queue.head += 1;
+    queue.offset = 0;
+    if (queue.head === queue.texts.length) {
+      queue.texts.length = 0;
+      queue.head = 0;
+    }
+  }
+
+  // The next line entered, with its line end if it has one; null for the end of input.
+  function takeWaitingLine() {
+    const text = queue.texts[queue.head];
+    if (text === null) {
+      dropFirstWaiting();
+      return null;
+    }
+    const end = text.indexOf("\n", queue.offset);
+    const line = text.slice(queue.offset, end < 0 ? text.length : end + 1);
+    queue.offset += line.length;
+    if (queue.offset === text.length) dropFirstWaiting();
+    return asTyped(line);
+  }
+
+  function waitingLines() {
+    let count = 0;
+    for (let index = queue.head; index < queue.texts.length; index += 1) {
+      const text = queue.texts[index];
+      if (text === null) continue;
+      let from = index === queue.head ? queue.offset : 0;
+      for (let end = text.indexOf("\n", from); end >= 0; end = text.indexOf("\n", from)) {
+        count += 1;
+        from = end + 1;
+      }
+      if (from < text.length) count += 1;
+    }
+    return count;
+  }
+
+  function dropWaiting() {
+    queue.texts.length = 0;
+    queue.head = 0;
+    queue.offset = 0;
+  }
+
+  // The entries sent in this page's life, for ArrowUp and ArrowDown, the newest
+  // historySize of them, as a shell keeps; kept nowhere else.
+  const historySize = 1000;
+  const entryHistory = {
+    lines: [],
+    at: 0,  // lines.length when not walking through them
+    draft: "",  // the entry as it was before the walk began
+  };
+
+  function remember(line) {
+    const text = line.replace(/\n$/, "");
+    const walking = entryHistory.at < entryHistory.lines.length;
+    if (text !== "" && text !== entryHistory.lines[entryHistory.lines.length - 1]) entryHistory.lines.push(text);
+    if (entryHistory.lines.length >= 2 * historySize) {
+      const dropped = entryHistory.lines.length - historySize;
+      entryHistory.lines.splice(0, dropped);
+      entryHistory.at = walking ? Math.max(0, entryHistory.at - dropped) : entryHistory.lines.length;
+    }
+    if (!walking) entryHistory.at = entryHistory.lines.length;
+  }
+
+  function walkHistory(step) {
+    const to = entryHistory.at + step;
+    if (to < 0 || to > entryHistory.lines.length) return;
+    if (entryHistory.at === entryHistory.lines.length) entryHistory.draft = entry.value;
+    entryHistory.at = to;
+    entry.value = to === entryHistory.lines.length ? entryHistory.draft : entryHistory.lines[to];
+    entry.setSelectionRange(entry.value.length, entry.value.length);
+  }
+
+  // The entry takes nothing while the program runs without reading: the farewell's pause.
+  // Its name is the prompt it answers, which an empty line does not change.
+  let promptName = "";
+
+  function showState() {
+    const paused = run !== null && run.paused;
+    if (entry.readOnly !== paused) {
+      entry.readOnly = paused;
+      entry.placeholder = paused ? "Please wait" : "";
+    }
+    if (view.lastLine.trim() !== "") promptName = view.lastLine.trim();
+    const name = run === null ? "The run has ended. Enter starts a new one." : promptName || "Entry:";
+    if (promptLabel.textContent !== name) promptLabel.textContent = name;
+  }
+
+  function startRun() {
+    showNow();
+    if (view.runElement.childElementCount > 0) startRunView();
+    view.lastLine = "";
+    restartButton.hidden = true;
+    const decoder = new TextDecoder();
+    const thisRun = { reader: null, rest: null, inputEnded: false, paused: false };
+    run = thisRun;
+    showState();
+    createPellumar({
+      readLine: (size) => new Promise((resolve) => {
+        thisRun.reader = { resolve, size };
+        thisRun.paused = false;
+        feed(thisRun);
+        if (run === thisRun) showState();
+      }),
+      showOutput: (bytes) => {
+        if (run === thisRun) show(decoder.decode(bytes, { stream: true }));
+      },
+      onExit: () => {
+        if (run === thisRun) endRun(false);
+      },
+    });
+  }
+
+  // When the page next looks at the run: the program goes on at once after a read and
+  // reads again, so that if it has not by the next task it is pausing; and the entries
+  // are fed in slices of sliceMs, each slice started by a task of its own.
+  const pacing = { pauseCheckDue: false, sliceStart: 0, feedDue: false };
+
+  function checkForPause() {
+    if (pacing.pauseCheckDue) return;
+    pacing.pauseCheckDue = true;
+    setTimeout(() => {
+      pacing.pauseCheckDue = false;
+      if (run !== null && run.reader === null && !run.paused) {
+        run.paused = true;
+        showState();
+      }
+    });
+  }
+
+  // A new task for the next slice of entries, without the delay that nested timers get.
+  const nextSlice = new MessageChannel();
+  nextSlice.port1.onmessage = () => {
+    pacing.feedDue = false;
+    pacing.sliceStart = performance.now();
+    if (run !== null) feed(run);
+  };
+
+  // The line as UTF-8, in a buffer that each line uses again, since a long paste would
+  // otherwise leave one for the collector at each line.
+  let lineBytes = new Uint8Array(1024);
+
+  function encoded(line) {
+    if (3 * line.length > lineBytes.length) lineBytes = new Uint8Array(3 * line.length);
+    return lineBytes.subarray(0, encoder.encodeInto(line, lineBytes).written);
+  }
+
+  // Gives the waiting read the next line, echoed after its prompt, or as much of it as
+  // the read takes.
+  function feed(someRun) {
+    if (run !== someRun || someRun.reader === null) return;
+    if (someRun.rest === null && !someRun.inputEnded) {
+      if (queue.head === queue.texts.length) return;
+      if (performance.now() - pacing.sliceStart > sliceMs) {
+        if (!pacing.feedDue) nextSlice.port2.postMessage(null);
+        pacing.feedDue = true;
+        return;
+      }
+      const line = takeWaitingLine();
+      if (queue.pasting) queue.linesPasted += 1;
+      if (queue.pasting && queue.head === queue.texts.length) {
+        say(`Entered ${plural(queue.linesPasted, "line")}.`);
+        queue.pasting = false;
+      }
+      if (line === null) {
+        someRun.inputEnded = true;
+      } else {
+        show(line);
+        remember(line);
+        someRun.rest = encoded(line);
+      }
+    }
+    const reader = someRun.reader;
+    someRun.reader = null;
+    checkForPause();
+    if (someRun.rest === null) {
+      reader.resolve(new Uint8Array(0));
+    } else if (someRun.rest.length <= reader.size) {
+      reader.resolve(someRun.rest);
+      someRun.rest = null;
+    } else {
+      reader.resolve(someRun.rest.subarray(0, reader.size));
+      someRun.rest = someRun.rest.subarray(reader.size);
+    }
+  }
+
+  // Hands the entry over with the line end given; an empty text is the end of input.
+  function sendEntry(ending) {
+    const text = entry.value + ending;
+    entry.value = "";
+    entryHistory.at = entryHistory.lines.length;
+    view.following = true;
+    queueText(text === "" ? null : text);
+    if (run !== null) feed(run);
+  }
+
+  // Enter: after the end of a run it starts a new one, which reads what waits first.
+  function pressEnter() {
+    if (run === null) {
+      startRun();
+      if (entry.value === "") {
+        feed(run);
+        return;
+      }
+    } else if (run.paused) {
+      return;
+    }
+    sendEntry("\n");
+  }
+
+  // Text put in at the selection. Each line end in it counts as Enter, and what follows
+  // the last one stays in the entry.
+  function insertText(text) {
+    if (run !== null && run.paused) return;
+    const lines = text.replace(/\r\n?/g, "\n");
+    const lastEnd = lines.lastIndexOf("\n");
+    if (lastEnd < 0) {
+      entry.setRangeText(lines, entry.selectionStart, entry.selectionEnd, "end");
+      normalizeEntry();
+      return;
+    }
+    const value = entry.value;
+    const first = value.slice(0, entry.selectionStart) + lines.slice(0, lines.indexOf("\n")) +
+      value.slice(entry.selectionEnd);
+    entry.value = lines.slice(lastEnd + 1);
+    normalizeEntry();
+    entryHistory.at = entryHistory.lines.length;
+    view.following = true;
+    const block = first + lines.slice(lines.indexOf("\n"), lastEnd + 1);
+    if (block.indexOf("\n") < block.length - 1) {
+      if (!queue.pasting) queue.linesPasted = 0;
+      queue.pasting = true;
+      say("Entering the lines pasted…", false);
+    }
+    queueText(block);
+    if (run === null) startRun();
+    feed(run);
+  }
+
+  function plural(count, one) {
+    return `${count.toLocaleString("en")} ${one}${count === 1 ? "" : "s"}`;
+  }
+
+  // Lines entered that the run did not read are kept for the next, unless it was stopped.
+  function endRun(interrupted) {
+    run = null;
+    let kept = "";
+    const unread = waitingLines();
+    if (unread > 0 && interrupted) {
+      kept = `${plural(unread, "line")} entered and not read were dropped.\n`;
+      dropWaiting();
+    } else if (unread > 0) {
+      kept = `${plural(unread, "line")} entered and not read wait for the next run, which reads them first.\n`;
+    }
+    if (queue.pasting) say("");
+    queue.pasting = false;
+    show(`\n\n${kept}${endNotice}`);
+    restartButton.hidden = false;
+    showState();
+  }
+
+  function nothingSelected() {
+    return entry.selectionStart === entry.selectionEnd && String(document.getSelection()) === "";
+  }
+
+  // A short message in the status line, gone after a while unless it tells of work going on.
+  function say(text, fades = true) {
+    statusLine.textContent = text;
+    if (!fades) return;
+    setTimeout(() => {
+      if (statusLine.textContent === text) statusLine.textContent = "";
+    }, 5000);
+  }
+
+  // Send; a tap on it leaves the focus in the entry, so that a soft keyboard stays open.
+  form.addEventListener("submit", (event) => {
+    event.preventDefault();
+    pressEnter();
+    entry.focus();
+  });
+
+  // Soft keyboards, dictation and suggestions may commit a line end as text, with no key.
+  entry.addEventListener("beforeinput", (event) => {
+    if (run !== null && run.paused) {
+      event.preventDefault();
+    } else if (event.inputType === "insertLineBreak" || event.inputType === "insertParagraph") {
+      event.preventDefault();
+      pressEnter();
+    } else if (typeof event.data === "string" && /[\r\n]/.test(event.data)) {
+      event.preventDefault();
+      insertText(event.data);
+    }
+  });
+
+  entry.addEventListener("input", (event) => {
+    if (!event.isComposing) normalizeEntry();
+  });
+  entry.addEventListener("compositionend", normalizeEntry);
+
+  // A paste of one line into a run is the browser's own; lines, or a paste after the end,
+  // go as they would be typed.
+  entry.addEventListener("paste", (event) => {
+    const text = event.clipboardData?.getData("text/plain") ?? "";
+    if (run !== null && !run.paused && !/[\r\n]/.test(text)) return;
+    event.preventDefault();
+    if (run === null) startRun();
+    insertText(text);
+  });
+
+  // Enter is taken here, before a browser both submits the form and inserts a line break.
+  entry.addEventListener("keydown", (event) => {
+    if (event.isComposing || event.keyCode === 229) return;
+    if (event.key === "Enter") {
+      event.preventDefault();
+      pressEnter();
+      return;
+    }
+    if ((event.key === "ArrowUp" || event.key === "ArrowDown") && !event.altKey && !event.ctrlKey &&
+        !event.metaKey && !event.shiftKey && !entry.readOnly) {
+      event.preventDefault();
+      walkHistory(event.key === "ArrowUp" ? -1 : 1);
+      return;
+    }
+    if (!event.ctrlKey || event.altKey || event.metaKey || run === null) return;
+    const key = event.key.toLowerCase();
+    if (key === "d" && !run.paused) {
+      event.preventDefault();
+      sendEntry("");
+    } else if (key === "c" && nothingSelected()) {
+      event.preventDefault();
+      show(`${entry.value}^C`);
+      entry.value = "";
+      endRun(true);
+    }
+  });
+
+  // The transcript is for reading; a click on it without a selection, or a key that
+  // types, goes on in the entry.
+  transcript.addEventListener("click", () => {
+    if (String(document.getSelection()) === "") entry.focus();
+  });
+  transcript.addEventListener("keydown", (event) => {
+    if (event.ctrlKey || event.metaKey || event.altKey) return;
+    if ((event.key.length === 1 && event.key !== " ") || event.key === "Backspace" || event.key === "Enter") {
+      entry.focus();
+    }
+  });
+
+  keyboardButton.addEventListener("click", () => {
+    const full = keyboardButton.getAttribute("aria-pressed") !== "true";
+    keyboardButton.setAttribute("aria-pressed", String(full));
+    entry.inputMode = full ? "text" : "decimal";
+    entry.focus();
+  });
+
+  restartButton.addEventListener("click", () => {
+    startRun();
+    feed(run);
+    entry.focus();
+  });
+
+  document.getElementById("copy").addEventListener("click", () => {
+    const text = transcriptText();
+    const copied = navigator.clipboard?.writeText(text) ??
+      Promise.reject(new Error("this browser has no clipboard here"));
+    copied.then(() => say("Copied the transcript."), (error) => say(`Could not copy: ${error.message}`));
+  });
+
+  document.getElementById("save").addEventListener("click", () => {
+    const now = new Date();
+    const stamp = [now.getFullYear(), now.getMonth() + 1, now.getDate(), now.getHours(), now.getMinutes(),
+      now.getSeconds()].map((part) => String(part).padStart(2, "0"));
+    const link = document.createElement("a");
+    link.href = URL.createObjectURL(new Blob([transcriptText()], { type: "text/plain;charset=utf-8" }));
+    link.download = `pellumar-${stamp.slice(0, 3).join("-")}-${stamp.slice(3).join("")}.txt`;
+    link.click();
+    setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+    say(`Saved ${link.download}.`);
+  });
+
+  document.getElementById("print").addEventListener("click", () => {
+    showNow();
+    window.print();
+  });
+
+  document.getElementById("clear").addEventListener("click", () => {
+    clearTranscript();
+    entry.focus();
+  });
+
+  // Below about 600 px of height, as when a soft keyboard takes the screen, the header
+  // keeps only its title row.
+  if (window.visualViewport) {
+    const fit = () => document.documentElement.classList.toggle("compact",
+      visualViewport.height * visualViewport.scale < 600);
+    visualViewport.addEventListener("resize", fit);
+    fit();
+  }
+
+  // Served, the page keeps its files for use offline; opened as a file it cannot, nor needs
+  // to. A new release's worker is ready after it installs; the page says so and leaves
+  // the reload to the user.
+  if ("serviceWorker" in navigator && location.protocol.startsWith("http")) {
+    navigator.serviceWorker.register("service_worker.js").then((registration) => {
+      registration.addEventListener("updatefound", () => {
+        const worker = registration.installing;
+        if (worker === null || navigator.serviceWorker.controller === null) return;
+        worker.addEventListener("statechange", () => {
+          if (worker.state === "installed" || worker.state === "activated") {
+            document.getElementById("update").hidden = false;
+          }
+        });
+      });
+      document.addEventListener("visibilitychange", () => {
+        if (document.visibilityState === "visible") registration.update().catch(() => {});
+      });
+    }).catch((error) => console.warn(`Pellumar will not work offline: ${error}`));
+    document.getElementById("reload").addEventListener("click", () => location.reload());
+  }
+
+  startRunView();
+  entry.focus();
+  startRun();
+})();
