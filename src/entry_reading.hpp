@@ -82,7 +82,8 @@ Entry<Number> read_entry(Scanned<Number> (*scan)(const char*));
 // the number and proof that it ended within what has been read, since the NUL after
 // the unread bytes is none; it is taken too, as the next read would skip it. Declines
 // every other entry, giving false and leaving the input as it was. The console tests
-// and the fuzz harness hold it to the general read, which the plain build takes alone.
+// hold it to the general read, which the plain build takes alone, on every 16-bit
+// number.
 inline bool try_short_whole_number(Entry<std::int16_t>& entry)
 {
     constexpr int short_whole_digits = 4;
@@ -107,7 +108,8 @@ inline bool try_short_whole_number(Entry<std::int16_t>& entry)
 // ended within what has been read, and is no exponent, so that short_decimal can take
 // them. Whether mantissa, read after the white space that the next read skips, is one;
 // false for a sign, an exponent, more digits or another byte after them, which the
-// general read takes. Held to the general read as above.
+// general read takes. The console tests hold it to the general read on a stride of
+// short decimals.
 inline bool is_short_decimal_entry(const Mantissa& mantissa)
 {
     return settings::fast_paths && mantissa.digit_count > 0 && mantissa.digit_count <= most_short_digits &&

@@ -32,12 +32,13 @@ inline constexpr std::size_t longest_display = 16;
 // Each display writes at first, which has room for longest_display characters, and
 // returns the end of the display; the rest of the room may be written too. Whole
 // numbers below 1000 and floats in positional notation, nearly every number shown, are
-// written inline in the caller by the fast paths below, the rest out of line by the
-// standard library's general conversions, more slowly.
+// written inline in the caller by the fast paths below, the rest by the general
+// displays, more slowly.
 inline char* display(char* first, std::int16_t number);
 inline char* display(char* first, float number);
 
-// The general displays, which the plain build takes for every number.
+// The general displays, which the plain build takes for every number: a float by the
+// standard library's general conversion, a whole number digit pair by pair.
 inline char* display_in_general(char* first, std::int16_t number);
 char* display_in_general(char* first, float number);
 
