@@ -4,8 +4,10 @@
 # The Debian package, from the components that the top level installs and the files
 # below.
 # The Debian package carries the manual and a changelog compressed, as Debian policy
-# asks, and a copyright file, in place of the plain manual.
-set(debian_dir ${PROJECT_BINARY_DIR}/debian)
+# asks, and a copyright file, in place of the plain manual. They are made for the
+# packages alone, in a folder not named debian: an in-source build would otherwise
+# write ./debian, where a distribution puts its packaging.
+set(debian_dir ${PROJECT_BINARY_DIR}/deb_package_files)
 add_custom_command(
   OUTPUT ${debian_dir}/pellumar.1.gz ${debian_dir}/changelog.gz
   COMMAND ${CMAKE_COMMAND} -E make_directory ${debian_dir}
@@ -13,7 +15,7 @@ add_custom_command(
   COMMAND sh -c "gzip -9n < \"$0\" > \"$1\"" ${PROJECT_SOURCE_DIR}/doc/changelog ${debian_dir}/changelog.gz
   DEPENDS ${PROJECT_BINARY_DIR}/pellumar.1 doc/changelog
   VERBATIM)
-add_custom_target(pellumar_debian_files ALL DEPENDS ${debian_dir}/pellumar.1.gz ${debian_dir}/changelog.gz)
+add_custom_target(pellumar_debian_files DEPENDS ${debian_dir}/pellumar.1.gz ${debian_dir}/changelog.gz)
 install(FILES ${debian_dir}/pellumar.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT compressed_manual
         EXCLUDE_FROM_ALL)
 install(FILES ${debian_dir}/changelog.gz doc/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT debian
