@@ -3,7 +3,7 @@
 
 # The RPM, for Fedora, openSUSE, RHEL and their kin: the static program, which needs no
 # library of the system (the dynamic one needs a newer glibc than RHEL 8's), the
-# compressed manual and the license. Made beside the Debian package, from components
+# README, the compressed manual and the license. Made beside the Debian package, from components
 # that package_options.cmake chooses for it.
 list(APPEND CPACK_GENERATOR RPM)
 set(CPACK_RPM_FILE_NAME RPM-DEFAULT)
@@ -21,8 +21,8 @@ if(CMAKE_SYSTEM_PROCESSOR STREQUAL aarch64)
 else()
   set(CPACK_RPM_PACKAGE_ARCHITECTURE x86_64)
 endif()
-# The license as %license, and no system folder owned by the package.
-set(CPACK_RPM_USER_FILELIST "%license %{_docdir}/pellumar/LICENSE")
+# The license as %license, the README as %doc, and no system folder owned by the package.
+set(CPACK_RPM_USER_FILELIST "%license %{_docdir}/pellumar/LICENSE" "%doc %{_docdir}/pellumar/README.md")
 set(CPACK_RPM_EXCLUDE_FROM_AUTO_FILELIST_ADDITION /usr/share/man /usr/share/man/man1 /usr/share/licenses
     /usr/share/doc)
 # The host's strip does not fit a cross build, and the manual is compressed already.

@@ -15,9 +15,11 @@ endif()
 set(CPACK_PACKAGE_FILE_NAME ${CPACK_PACKAGE_NAME}-${CPACK_PACKAGE_VERSION}-${CPACK_SYSTEM_NAME})
 set(CPACK_STRIP_FILES ON)
 
-# The installer: the same files in bin\ of Program Files\Pellumar, with the PATH
-# helper, which adds that folder to the machine's PATH and takes it out on uninstall.
-install(TARGETS pellumar pellumar_path RUNTIME DESTINATION bin COMPONENT installer EXCLUDE_FROM_ALL)
+# The installer: the same files in bin\ of Program Files\Pellumar, and the PATH
+# helper, which adds that folder to the machine's PATH and takes it out on uninstall,
+# beside the uninstaller, outside bin\, so that it is no command.
+install(TARGETS pellumar RUNTIME DESTINATION bin COMPONENT installer EXCLUDE_FROM_ALL)
+install(TARGETS pellumar_path RUNTIME DESTINATION . COMPONENT installer EXCLUDE_FROM_ALL)
 install(FILES README.md LICENSE ${PROJECT_BINARY_DIR}/pellumar.txt DESTINATION bin COMPONENT installer
         EXCLUDE_FROM_ALL)
 list(APPEND CPACK_GENERATOR NSIS)
@@ -32,6 +34,5 @@ set(CPACK_NSIS_PUBLISHER "the Pellumar authors")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
 set(CPACK_NSIS_MENU_LINKS bin/pellumar.exe Pellumar)
-set(CPACK_NSIS_EXTRA_INSTALL_COMMANDS "ExecWait '\"$INSTDIR\\bin\\pellumar-path.exe\" add \"$INSTDIR\\bin\"'")
-set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS
-    "ExecWait '\"$INSTDIR\\bin\\pellumar-path.exe\" remove \"$INSTDIR\\bin\"'")
+set(CPACK_NSIS_EXTRA_INSTALL_COMMANDS "ExecWait '\"$INSTDIR\\pellumar-path.exe\" add \"$INSTDIR\\bin\"'")
+set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS "ExecWait '\"$INSTDIR\\pellumar-path.exe\" remove \"$INSTDIR\\bin\"'")

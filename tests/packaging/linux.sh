@@ -104,11 +104,13 @@ if [ -f "$build/static/pellumar" ]; then
   requires=$(rpm -qp --requires "$rpm_file" | grep -v '^rpmlib(' || true)
   [ -z "$requires" ] || { echo "the static program's RPM requires: $requires"; exit 1; }
   files=$(rpm -qpl "$rpm_file" | tr '\n' ' ')
-  expected="/usr/bin/pellumar /usr/share/doc/pellumar /usr/share/doc/pellumar/LICENSE "
+  expected="/usr/bin/pellumar /usr/share/doc/pellumar /usr/share/doc/pellumar/LICENSE /usr/share/doc/pellumar/README.md "
   expected+="/usr/share/man/man1/pellumar.1.gz "
   [ "$files" = "$expected" ] || { echo "the RPM holds: $files"; echo "expected:     $expected"; exit 1; }
   [ "$(rpm -qp --licensefiles "$rpm_file")" = /usr/share/doc/pellumar/LICENSE ] ||
     { echo "the RPM marks no license file"; exit 1; }
+  rpm -qp --docfiles "$rpm_file" | grep -qx /usr/share/doc/pellumar/README.md ||
+    { echo "the RPM marks no README"; exit 1; }
   rpmlint --strict -c "$(dirname "$0")/rpmlint.toml" "$rpm_file"
   root="$work/rpm_root"
   # Debian's rpm keeps its database in the home folder unless told.

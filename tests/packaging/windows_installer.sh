@@ -56,9 +56,11 @@ uninstall() {
 
 before=$(machine_path)
 install
-for file in bin/pellumar.exe bin/pellumar-path.exe bin/README.md bin/LICENSE bin/pellumar.txt Uninstall.exe; do
+for file in bin/pellumar.exe bin/README.md bin/LICENSE bin/pellumar.txt pellumar-path.exe Uninstall.exe; do
   [ -f "$installed/$file" ] || fail "missing from the install: $file"
 done
+[ "$(LC_ALL=C ls "$installed/bin")" = "$(printf 'LICENSE\nREADME.md\npellumar.exe\npellumar.txt')" ] ||
+  fail "the folder on the PATH holds more than the program and its documents: $(ls "$installed/bin")"
 find "$WINEPREFIX/drive_c" -path '*Start Menu*' -name 'Pellumar.lnk' | grep -q . || fail "no Start-menu entry"
 [ "$(machine_path)" = "$before;$folder" ] || fail "the PATH after the install: $(machine_path)"
 registered=$(wine reg query "$uninstall_key" | tr -d '\r')
