@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 the Pellumar authors
+
+# The Debian source package, as a distribution would build it: the orig tarball from
+# git archive of HEAD, packaging/debian as its debian/ (with doc/copyright), built
+# into source and binary packages by sbuild in a clean Debian 12 chroot that mmdebstrap
+# makes from Debian's archive, so that a Build-Depends left out fails the build; then
+# lintian, with no error or warning, and the package's autopkgtest in the same chroot. As root, on Debian 12,
+# with mmdebstrap, sbuild, autopkgtest, lintian and uidmap (.ci/install-packages).
+# PELLUMAR_DEBIAN_CHROOT names a chroot tarball to use instead of a new one.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/pellumar-debian.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+version=$(sed -n 's/^project(pellumar VERSION \([^ ]*\) .*/\1/p' CMakeLists.txt)
+package_version=$(dpkg-parsechangelog -l packaging/debian/changelog -S Version)
+if [ "${package_version%-*}" != "$version" ]; then
+  echo "packaging/debian/changelog is for $package_version, but the version is $version" >&2
+  exit 1
+fi
+
+tree="$work/pellumar-$version"
+git archive --format=tar --prefix="pellumar-$version/" HEAD | gzip -9n >"$work/pellumar_$version.orig.tar.gz"
+tar -xzf "$work/pellumar_$version.orig.tar.gz" -C "$work"
+cp -r packaging/debian "$tree/debian"
+cp doc/copyright "$tree/debian/copyright"
+(cd "$work" && dpkg-source --build "pellumar-$version" >/dev/null)
+
+chroot_tarball=${PELLUMAR_DEBIAN_CHROOT:-$work/bookworm.tar}
+if [ ! -f "$chroot_tarball" ]; then
+  mmdebstrap --quiet --variant=buildd bookworm "$chroot_tarball" \
+    "deb http://deb.debian.org/debian bookworm main" \
+    "deb http://deb.debian.org/debian-security bookworm-security main"
+fi
+
+# Warnings are errors here (the profile pkg.pellumar.werror), with dpkg-buildflags'
+# own defaults: the configuration no other build makes.
+(cd "$work" && sbuild --chroot-mode=unshare --chroot="$chroot_tarball" --dist=unstable --arch-all --source \
+  --profiles=pkg.pellumar.werror --no-run-lintian --no-run-piuparts --no-run-autopkgtest \
+  --build-dir="$work" --nolog "pellumar_$package_version.dsc" >"$work/build.log" 2>&1) || {
+  tail -n 200 "$work/build.log"
+  echo "sbuild failed" >&2
+  exit 1
+}
+grep -E "tests passed|Total Test time" "$work/build.log" || true
+
+changes=$(ls "$work"/pellumar_"$package_version"_*.changes | grep -v source)
+# The one tag let pass: an initial upload closes the ITP bug that a Debian maintainer
+# files when taking the package over, which does not exist before.
+lintian -EvIL +pedantic --fail-on error,warning --suppress-tags initial-upload-closes-no-bugs "$changes"
+
+autopkgtest --quiet --setup-commands="apt-get update -qq" "$work"/pellumar_"$package_version"_*.deb \
+  "$work/pellumar_$package_version.dsc" \
+  -- unshare --tarball "$chroot_tarball"
+echo "the Debian source package builds, passes lintian and its autopkgtest"
