@@ -46,6 +46,9 @@ cmake --build "$build" --target pellumar_packages
 deb=$(ls "$build"/pellumar_*.deb)
 dpkg-deb --field "$deb"
 dpkg-deb --contents "$deb"
+# Each library the program needs with the least version it needs, on every architecture.
+unversioned=$(dpkg-deb --field "$deb" Depends | tr ',' '\n' | grep -v '(>= ' || true)
+[ -z "$unversioned" ] || { echo "the package depends on libraries of any version: $unversioned"; exit 1; }
 dpkg-deb -x "$deb" "$work/root"
 check_program "${emulator[@]}" "$work/root/usr/bin/pellumar"
 lint_manual "$work/root/usr/share/man/man1/pellumar.1.gz"
