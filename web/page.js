@@ -71,7 +71,6 @@
         }
         view.chunk = document.createElement("div");
         view.chunk.className = "chunk";
-        view.chunk.append("");
         view.group.append(view.chunk);
         view.chunkLines = 0;
       }
@@ -85,7 +84,9 @@
         end = lineEnd + 1;
         view.chunkLines += 1;
       }
-      view.chunk.firstChild.appendData(view.unshown.slice(start, end));
+      // A node of its own for each write shown, so that assistive technology, which
+      // reads a changed node whole, announces only what is new.
+      view.chunk.append(view.unshown.slice(start, end));
       start = end;
     }
     view.unshown = "";
@@ -357,9 +358,10 @@
   }
 
   // Text put in at the selection. Each line end in it counts as Enter, and what follows
-  // the last one stays in the entry.
+  // the last one stays in the entry. During the farewell's pause the lines wait for the
+  // next run, which reads them first, and the page says so.
   function insertText(text) {
-    if (run !== null && run.paused) return;
+    const paused = run !== null && run.paused;
     const lines = text.replace(/\r\n?/g, "\n");
     const lastEnd = lines.lastIndexOf("\n");
     if (lastEnd < 0) {
@@ -375,12 +377,16 @@
     entryHistory.at = entryHistory.lines.length;
     view.following = true;
     const block = first + lines.slice(lines.indexOf("\n"), lastEnd + 1);
+    queueText(block);
+    if (paused) {
+      say("The lines pasted wait for the next run, which reads them first.");
+      return;
+    }
     if (block.indexOf("\n") < block.length - 1) {
       if (!queue.pasting) queue.linesPasted = 0;
       queue.pasting = true;
       say("Entering the lines pasted…", false);
     }
-    queueText(block);
     if (run === null) startRun();
     feed(run);
   }
@@ -445,8 +451,8 @@
   });
   entry.addEventListener("compositionend", normalizeEntry);
 
-  // A paste of one line into a run is the browser's own; lines, or a paste after the end,
-  // go as they would be typed.
+  // A paste of one line into a run is the browser's own; lines, or a paste after the end
+  // or during the pause, go as they would be typed.
   entry.addEventListener("paste", (event) => {
     const text = event.clipboardData?.getData("text/plain") ?? "";
     if (run !== null && !run.paused && !/[\r\n]/.test(text)) return;

@@ -237,6 +237,59 @@ async function main() {
   check(readByNextShown === readByNext, "the next run reads them first, echoed after its prompts",
     `shown:\n${readByNextShown}\nexpected:\n${readByNext}`);
 
+  // Lines pasted during the farewell's pause wait for the next run, and the page says
+  // so. The paste goes in the very frame that finds the run paused, so that a slow
+  // machine cannot let the pause end first.
+  await startAgainWith(page, keyboard, () => page.keyboard.press("Enter"));
+  await page.keyboard.type("3");
+  await page.keyboard.press("Enter");
+  const pausedPaste = await page.evaluate((text) => new Promise((resolve) => {
+    const entry = document.getElementById("entry");
+    const pasteWhenPaused = () => {
+      if (!entry.readOnly) {
+        requestAnimationFrame(pasteWhenPaused);
+        return;
+      }
+      const data = new DataTransfer();
+      data.setData("text/plain", text);
+      entry.dispatchEvent(new ClipboardEvent("paste", { clipboardData: data, bubbles: true, cancelable: true }));
+      resolve({ stillPaused: entry.readOnly, status: document.getElementById("status").textContent });
+    };
+    pasteWhenPaused();
+  }), "2\n12.5\n3\n");
+  check(pausedPaste.stillPaused && /wait for the next run/.test(pausedPaste.status),
+    "a paste during the pause is kept, and the page says so", JSON.stringify(pausedPaste));
+  const keptFromPause = `${session.hostTranscript(options, [[menu, "3\n"]])}` +
+    `\n\n3 lines entered and not read wait for the next run, which reads them first.\n${endOfRun}`;
+  const keptFromPauseShown = await session.waitForTranscript(keyboard, (text) => text === keptFromPause);
+  check(keptFromPauseShown === keptFromPause, "the run paused by the paste counts the lines at its end",
+    `shown:\n${keptFromPauseShown}\nexpected:\n${keptFromPause}`);
+  await page.keyboard.press("Enter");
+  const readAfterPause = session.hostRun(options, [[menu, "2\n"], [decimalPrompt, "12.5\n"], [menu, "3\n"]]);
+  const readAfterPauseShown = await session.waitForTranscript(keyboard, (text) => text === readAfterPause);
+  check(readAfterPauseShown === readAfterPause, "the next run reads the lines pasted during the pause",
+    `shown:\n${readAfterPauseShown}\nexpected:\n${readAfterPause}`);
+
+  // Each answer comes as new text in the log, and what is there already stays as it
+  // is: assistive technology reads a changed node whole.
+  await startAgainWith(page, keyboard, () => page.keyboard.press("Enter"));
+  await page.evaluate(() => {
+    window.logChanges = { changed: 0, added: "" };
+    new MutationObserver((records) => {
+      for (const record of records) {
+        if (record.type === "characterData") window.logChanges.changed += 1;
+        for (const node of record.addedNodes) window.logChanges.added += node.textContent;
+      }
+    }).observe(document.getElementById("transcript"), { subtree: true, childList: true, characterData: true });
+  });
+  await keyboard.type("2\n12.5\n");
+  await session.waitForTranscript(keyboard, (text) => text.endsWith(`12d 30m 0s.\n\n\n${menu}`));
+  const logChanges = await page.evaluate(() => window.logChanges);
+  check(logChanges.changed === 0 && logChanges.added.includes("12.5 degrees = 12d 30m 0s.") &&
+    logChanges.added.endsWith(menu), "each answer is added to the log as new nodes, none changed",
+  JSON.stringify(logChanges));
+  await keyboard.type("3\n");
+
   // Every run stays, each below a divider; Copy and Save give them all, as shown.
   await context.grantPermissions(["clipboard-read", "clipboard-write"]);
   await startAgainWith(page, keyboard, () => page.keyboard.press("Enter"));
