@@ -172,6 +172,11 @@ async function main() {
     autocapitalize: "off", autocorrect: "off", spellcheck: "false", enterkeyhint: "send" }),
   "the entry asks for a decimal keypad and no correction, and its Enter says send", JSON.stringify(facts.entry));
   check(await entryIsNamed(page, menu), "the entry is named by the menu's prompt");
+  const promptReadAt = (await page.locator("body").ariaSnapshot()).split("\n")
+    .filter((line) => line.includes(menu)).map((line) => line.trim().split(" ")[1]);
+  check(JSON.stringify(promptReadAt) === JSON.stringify(["log", "textbox"]),
+    "assistive technology meets the prompt in the log and as the entry's name, and nowhere else",
+    JSON.stringify(promptReadAt));
 
   // The example session, key by key, and the pause, watched frame by frame in the page.
   const example = [...session.exampleSteps, session.farewellStep];
