@@ -569,9 +569,58 @@
         if (document.visibilityState === "visible") registration.update().catch(() => {});
       });
     }).catch((error) => console.warn(`Pellumar will not work offline: ${error}`));
-    document.getElementById("reload").addEventListener("click", () => location.reload());
+    document.getElementById("reload").addEventListener("click", () => {
+      reloadingForUpdate = true;
+      location.reload();
+    });
   }
 
+  // The transcript and the entries' history outlive a reload of this tab, the update's
+  // among them, in sessionStorage, which the browser empties when the tab closes: what
+  // does not fit is dropped from the start, and the page says so. Closing or reloading
+  // the tab with results on the page asks first, but for the update's Reload.
+  const keptKey = "pellumar-kept-transcript";
+  let reloadingForUpdate = false;
+
+  window.addEventListener("pagehide", () => {
+    const text = transcriptText();
+    for (let length = text.length; length > 0; length = Math.floor(length / 2)) {
+      const kept = length === text.length ? text : `(${plural(text.length - length, "character")} ` +
+        `of the transcript were too many to keep across the reload.)\n${text.slice(-length)}`;
+      try {
+        sessionStorage.setItem(keptKey, JSON.stringify({ text: kept, history: entryHistory.lines }));
+        return;
+      } catch {
+        // Too large for the browser's storage: the newer half, then.
+      }
+    }
+  });
+
+  window.addEventListener("beforeunload", (event) => {
+    if (reloadingForUpdate || !/ degrees(\.| = )/.test(transcriptText())) return;
+    event.preventDefault();
+    event.returnValue = "";
+  });
+
+  function restoreKept() {
+    let kept = null;
+    try {
+      kept = JSON.parse(sessionStorage.getItem(keptKey));
+      sessionStorage.removeItem(keptKey);
+    } catch {
+      return;
+    }
+    if (kept === null || typeof kept.text !== "string") return;
+    startRunView();
+    show(`${kept.text.replace(/\n$/, "")}\n\n(The page was reloaded here.)`);
+    showNow();
+    if (Array.isArray(kept.history)) {
+      entryHistory.lines.push(...kept.history.filter((line) => typeof line === "string").slice(-historySize));
+      entryHistory.at = entryHistory.lines.length;
+    }
+  }
+
+  restoreKept();
   startRunView();
   entry.focus();
   startRun();

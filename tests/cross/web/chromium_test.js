@@ -411,6 +411,30 @@ async function main() {
   await manual.close();
   check(await page.evaluate(() => getComputedStyle(document.getElementById("keyboard")).display) === "none",
     "a desktop without a touch screen shows no keyboard switch");
+
+  // A reload with results on the page asks first, then keeps the transcript and the
+  // entries' history.
+  const allRuns = () => page.evaluate(() => Array.from(document.querySelectorAll("#transcript > .run"),
+    (view) => view.textContent));
+  const runsBeforeReload = await allRuns();
+  let asked = "not asked";
+  page.once("dialog", (dialog) => {
+    asked = dialog.type();
+    dialog.accept();
+  });
+  await page.reload();
+  await session.waitForTranscript(keyboard, (text) => text.endsWith(menu));
+  const runsAfterReload = await allRuns();
+  await page.focus("#entry");
+  await page.keyboard.press("ArrowUp");
+  const historyAfterReload = await page.inputValue("#entry");
+  await page.fill("#entry", "");
+  check(asked === "beforeunload" && runsAfterReload.length === 2 &&
+    runsAfterReload[0] === `${runsBeforeReload.join("\n\n")}\n\n(The page was reloaded here.)` &&
+    runsAfterReload[1].startsWith("Welcome to Pellumar") && historyAfterReload === "0.5",
+  "a reload asks first, and keeps the transcript and the history",
+  JSON.stringify({ asked, runs: runsAfterReload.length, history: historyAfterReload,
+    kept: runsAfterReload[0].slice(-200) }));
   await page.focus("#entry");
   await page.keyboard.type("3");
   await page.keyboard.press("Enter");

@@ -27,7 +27,14 @@ async function firefox() {
   const puppeteer = require("puppeteer-core");
   const browser = await puppeteer.launch({ browser: "firefox", executablePath: options.firefox, headless: true });
   const page = await browser.newPage();
+  // The page asks before it is left with results on it; the test says yes.
+  const dialogs = [];
+  page.on("dialog", (dialog) => {
+    dialogs.push(dialog.type());
+    dialog.accept();
+  });
   return {
+    dialogs,
     goto: (address) => page.goto(address),
     reload: () => page.reload(),
     evaluate: (code, argument) => page.evaluate(code, argument),
@@ -168,6 +175,20 @@ async function fromTheFileSystem(browser, engine) {
   });
   check(copied.startsWith("Welcome to Pellumar") && copied.split("Welcome to Pellumar").length === 4 &&
     copied.endsWith(`${menu}\n`), `${engine}: Copy puts every run on the clipboard`, copied.slice(-300));
+
+  // A reload keeps the transcript above the new run, and the history; Firefox asks first
+  // (WebKit's driver leaves such questions out).
+  const allRuns = () => browser.evaluate(() => Array.from(document.querySelectorAll("#transcript > .run"),
+    (view) => view.textContent));
+  const runsBeforeReload = await allRuns();
+  await browser.reload();
+  await session.waitForTranscript(console_, (text) => text.endsWith(menu));
+  const runsAfterReload = await allRuns();
+  check(runsAfterReload.length === 2 &&
+    runsAfterReload[0] === `${runsBeforeReload.join("\n\n")}\n\n(The page was reloaded here.)` &&
+    (browser.dialogs === undefined || browser.dialogs.includes("beforeunload")),
+  `${engine}: a reload keeps the transcript${browser.dialogs === undefined ? "" : ", after asking"}`,
+  JSON.stringify({ runs: runsAfterReload.length, dialogs: browser.dialogs, kept: runsAfterReload[0].slice(-200) }));
 
   // A long paste, and Enter answered after it about as fast as before.
   const conversions = Number(options.conversions ?? 20000);

@@ -107,6 +107,13 @@ async function main() {
     check(title.startsWith("Rebuilt: ") && names.length === 1 && names[0] !== firstCaches[0],
       "its Reload button brings the new release, and only its cache is left",
       JSON.stringify({ title, before: firstCaches, after: names }));
+    // Without asking first (a question would stop the reload here), and with the
+    // transcript kept above the new run.
+    await session.waitForTranscript(console_, (text) => text.endsWith(menu));
+    const kept = await page.evaluate(() => document.querySelector("#transcript > .run").textContent.split("\n")
+      .map((row) => row.trimEnd()).join("\n"));
+    check(kept.includes(before) && kept.endsWith("(The page was reloaded here.)"),
+      "the update's Reload keeps the transcript, run in progress included", kept.slice(-300));
     check(consoleErrors.length === 0, "no error in the browser console", consoleErrors.join("\n"));
   } finally {
     await context.close();
