@@ -191,7 +191,8 @@
   }
 
   // The entries sent in this page's life, for ArrowUp and ArrowDown, the newest
-  // historySize of them, as a shell keeps; kept nowhere else.
+  // historySize of them, as a shell keeps, each from the moment it is entered, typed or
+  // pasted, however far ahead of the program; kept nowhere else but across a reload.
   const historySize = 1000;
   const entryHistory = {
     lines: [],
@@ -209,6 +210,17 @@
       entryHistory.at = walking ? Math.max(0, entryHistory.at - dropped) : entryHistory.lines.length;
     }
     if (!walking) entryHistory.at = entryHistory.lines.length;
+  }
+
+  // The lines of a text entered, as the program will get them, at once, however far
+  // ahead of the program: only the newest historySize lines can stay, so only those are
+  // taken apart, from the end.
+  function rememberEntered(text) {
+    let start = text.length;
+    for (let count = 0; count < historySize && start > 0; count += 1) {
+      start = text.lastIndexOf("\n", start - 2) + 1;
+    }
+    for (const line of text.slice(start).split("\n")) remember(asTyped(line));
   }
 
   function walkHistory(step) {
@@ -315,7 +327,6 @@
         someRun.inputEnded = true;
       } else {
         show(line);
-        remember(line);
         someRun.rest = encoded(line);
       }
     }
@@ -339,6 +350,7 @@
     entry.value = "";
     entryHistory.at = entryHistory.lines.length;
     view.following = true;
+    rememberEntered(text);
     queueText(text === "" ? null : text);
     if (run !== null) feed(run);
   }
@@ -377,6 +389,7 @@
     entryHistory.at = entryHistory.lines.length;
     view.following = true;
     const block = first + lines.slice(lines.indexOf("\n"), lastEnd + 1);
+    rememberEntered(block);
     queueText(block);
     if (paused) {
       say("The lines pasted wait for the next run, which reads them first.");

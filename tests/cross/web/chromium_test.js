@@ -359,6 +359,25 @@ async function main() {
     "ArrowUp and ArrowDown walk through the entries sent, back to the line begun", JSON.stringify(walked));
   await page.fill("#entry", "");
 
+  // An entry typed ahead of the program, behind a paste it is still reading, is in the
+  // history at once. All in one task of the page's, so that the program reads none of it
+  // before ArrowUp.
+  const typedAhead = await page.evaluate(() => {
+    const entry = document.getElementById("entry");
+    const data = new DataTransfer();
+    data.setData("text/plain", "2\n0.25\n".repeat(200));
+    entry.dispatchEvent(new ClipboardEvent("paste", { clipboardData: data, bubbles: true, cancelable: true }));
+    entry.value = "1 0 0 7";
+    for (const key of ["Enter", "ArrowUp"]) {
+      entry.dispatchEvent(new KeyboardEvent("keydown", { key, bubbles: true, cancelable: true }));
+    }
+    return { entry: entry.value, echoed: document.getElementById("transcript").textContent.includes("1 0 0 7") };
+  });
+  check(typedAhead.entry === "1 0 0 7" && !typedAhead.echoed,
+    "an entry typed ahead of the program is in the history before the program reads it", JSON.stringify(typedAhead));
+  await page.fill("#entry", "");
+  await session.waitForTranscript(keyboard, (text) => text.endsWith(menu) && text.includes("0d 0m 7s = "));
+
   // A click on the transcript leaves the keys to the entry; a selection there is copied.
   await page.click("#transcript", { position: { x: 40, y: 30 } });
   await page.keyboard.type("1");
