@@ -47,6 +47,7 @@
     view.runElement = document.createElement("div");
     view.runElement.className = "run";
     transcript.append(view.runElement);
+    sizeWatch.observe(view.runElement);
     view.group = null;
     view.chunk = null;
   }
@@ -90,12 +91,26 @@
       start = end;
     }
     view.unshown = "";
-    if (view.following) transcript.scrollTop = transcript.scrollHeight;
+    if (view.following) scrollToEnd();
+  }
+
+  // The newest line is kept in view while the transcript is scrolled to its end. Chunks
+  // off screen have a guessed height until they are laid out, and wrapped lines make
+  // them taller than the guess: when that grows the transcript, it is scrolled to its
+  // end again, before the scroll that the growth causes could be taken for the
+  // reader's.
+  function scrollToEnd() {
+    transcript.scrollTop = transcript.scrollHeight;
   }
 
   transcript.addEventListener("scroll", () => {
     view.following = transcript.scrollTop + transcript.clientHeight >= transcript.scrollHeight - 8;
   }, { passive: true });
+
+  const sizeWatch = new ResizeObserver(() => {
+    if (view.following) scrollToEnd();
+  });
+  sizeWatch.observe(transcript);
 
   // Everything shown, runs apart by a blank line, as Copy and Save give it.
   function transcriptText() {

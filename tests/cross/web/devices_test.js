@@ -16,6 +16,7 @@ const { chromium, devices } = require("playwright-core");
 const path = require("node:path");
 const url = require("node:url");
 const session = require("./page_session.js");
+const longUse = require("./long_use.js");
 const { menu, check } = session;
 
 const options = session.parseOptions();
@@ -106,6 +107,43 @@ async function main() {
     checkLayout(`${name}, at the end`, await page.evaluate(layout), Boolean(profile.hasTouch));
     if (name === "Pixel 7" && options.screenshot) await page.screenshot({ path: options.screenshot, scale: "css" });
     await context.close();
+  }
+
+  // A 375 px phone, where lines wrap: after pastes of 200, 2,000 and 10,000 conversions,
+  // and after one more Enter, the newest line and the prompt are in view.
+  {
+    const phone = await browser.newContext({ viewport: { width: 375, height: 667 }, deviceScaleFactor: 2,
+      isMobile: true, hasTouch: true });
+    const page = await phone.newPage();
+    await page.goto(pageUrl);
+    const console_ = session.keyboardConsole(page);
+    await session.waitForTranscript(console_, (text) => text.endsWith(menu));
+    const evaluate = (code, argument) => page.evaluate(code, argument);
+    const twoFrames = () => page.evaluate(() => new Promise((resolve) =>
+      requestAnimationFrame(() => requestAnimationFrame(resolve))));
+    for (const count of [200, 2000, 10000]) {
+      const before = await evaluate(longUse.occurrences, longUse.pastedResult);
+      await page.evaluate((text) => {
+        const data = new DataTransfer();
+        data.setData("text/plain", text);
+        document.getElementById("entry").dispatchEvent(new ClipboardEvent("paste",
+          { clipboardData: data, bubbles: true, cancelable: true }));
+      }, longUse.pastedConversion.repeat(count));
+      const shown = await longUse.waitForResults(evaluate, longUse.pastedResult, before + count, 10 * session.patience);
+      await twoFrames();
+      const facts = await page.evaluate(layout);
+      check(shown === before + count && facts.newestLineInView && facts.entryInView,
+        `a 375 px phone: after a paste of ${count} conversions the newest line and the entry are in view`,
+        JSON.stringify({ shown, expected: before + count, ...facts }));
+    }
+    await page.press("#entry", "Enter");
+    await page.waitForFunction((text) => document.getElementById("transcript").textContent.endsWith(text),
+      `${menu}\n`, { polling: "raf", timeout: session.patience });
+    await twoFrames();
+    const afterEnter = await page.evaluate(layout);
+    check(afterEnter.newestLineInView, "a 375 px phone: after one more Enter the newest line is in view",
+      JSON.stringify(afterEnter));
+    await phone.close();
   }
 
   // A phone in landscape whose soft keyboard takes half the screen: the viewport that is left.
