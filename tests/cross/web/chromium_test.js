@@ -221,9 +221,7 @@ async function main() {
   await waitForEnd(keyboard);
   const pastedRun = session.hostRun(options, [[menu, "2\n"], [decimalPrompt, "29.9999\n"], [menu, "3\n"]]);
   await paste.type("2\n29.9999\n3\n");
-  const pastedRunShown = await session.waitForTranscript(keyboard, (text) => text === pastedRun);
-  check(pastedRunShown === pastedRun, "after the end, a paste starts a new run and feeds it",
-    `shown:\n${pastedRunShown}\nat a terminal:\n${pastedRun}`);
+  await session.showsTranscript(keyboard, pastedRun, "after the end, a paste starts a new run and feeds it");
 
   // Lines pasted after the one that ends a run are kept for the next run, which says so.
   await startAgainWith(page, keyboard, () => page.keyboard.press("Enter"));
@@ -237,10 +235,9 @@ async function main() {
   await session.waitForTranscript(keyboard, (text) => text.endsWith(menu) && text.includes("5 degrees"));
   await page.keyboard.type("3");
   await page.keyboard.press("Enter");
-  const readByNext = session.hostRun(options, [[menu, "2\n"], [decimalPrompt, "5\n"], [menu, "3\n"]]);
-  const readByNextShown = await session.waitForTranscript(keyboard, (text) => text === readByNext);
-  check(readByNextShown === readByNext, "the next run reads them first, echoed after its prompts",
-    `shown:\n${readByNextShown}\nexpected:\n${readByNext}`);
+  await session.showsTranscript(keyboard,
+    session.hostRun(options, [[menu, "2\n"], [decimalPrompt, "5\n"], [menu, "3\n"]]),
+    "the next run reads them first, echoed after its prompts");
 
   // Lines pasted during the farewell's pause wait for the next run, and the page says
   // so. The paste goes in the very frame that finds the run paused, so that a slow
@@ -264,16 +261,13 @@ async function main() {
   }), "2\n12.5\n3\n");
   check(pausedPaste.stillPaused && /wait for the next run/.test(pausedPaste.status),
     "a paste during the pause is kept, and the page says so", JSON.stringify(pausedPaste));
-  const keptFromPause = `${session.hostTranscript(options, [[menu, "3\n"]])}` +
-    `\n\n3 lines entered and not read wait for the next run, which reads them first.\n${endOfRun}`;
-  const keptFromPauseShown = await session.waitForTranscript(keyboard, (text) => text === keptFromPause);
-  check(keptFromPauseShown === keptFromPause, "the run paused by the paste counts the lines at its end",
-    `shown:\n${keptFromPauseShown}\nexpected:\n${keptFromPause}`);
+  await session.showsTranscript(keyboard, `${session.hostTranscript(options, [[menu, "3\n"]])}` +
+    `\n\n3 lines entered and not read wait for the next run, which reads them first.\n${endOfRun}`,
+  "the run paused by the paste counts the lines at its end");
   await page.keyboard.press("Enter");
-  const readAfterPause = session.hostRun(options, [[menu, "2\n"], [decimalPrompt, "12.5\n"], [menu, "3\n"]]);
-  const readAfterPauseShown = await session.waitForTranscript(keyboard, (text) => text === readAfterPause);
-  check(readAfterPauseShown === readAfterPause, "the next run reads the lines pasted during the pause",
-    `shown:\n${readAfterPauseShown}\nexpected:\n${readAfterPause}`);
+  await session.showsTranscript(keyboard,
+    session.hostRun(options, [[menu, "2\n"], [decimalPrompt, "12.5\n"], [menu, "3\n"]]),
+    "the next run reads the lines pasted during the pause");
 
   // Each answer comes as new text in the log, and what is there already stays as it
   // is: assistive technology reads a changed node whole.

@@ -122,11 +122,16 @@ async function typeSteps(console_, steps) {
 }
 
 // A whole run typed, whose transcript must come to be what a terminal shows.
+// Waits until the last run shows the expected text, and checks that it does.
+async function showsTranscript(console_, expected, what) {
+  const shown = await waitForTranscript(console_, (text) => text === expected);
+  return check(shown === expected, what, `shown:\n${shown}\nexpected:\n${expected}`);
+}
+
 async function runShowsAsAtATerminal(options, console_, what, steps) {
   const expected = hostRun(options, steps);
   await typeSteps(console_, steps);
-  const shown = await waitForTranscript(console_, (text) => text === expected);
-  return check(shown === expected, what, `shown:\n${shown}\nat a terminal:\n${expected}`);
+  return showsTranscript(console_, expected, what);
 }
 
 // The example session of the README, and its last step apart, whose Enter starts the pause.
@@ -164,5 +169,5 @@ function chromiumFlags() {
 module.exports = {
   menu, decimalPrompt, endOfRun, patience, parseOptions, check, finish, run, pageTranscript, keyboardConsole,
   hostTranscript, hostRun, sleep, waitForTranscript, waitForCopyAnswer, typeSteps, runShowsAsAtATerminal, exampleSteps, farewellStep,
-  pastedSteps, pastedLines, serve, chromiumFlags,
+  pastedSteps, pastedLines, serve, chromiumFlags, showsTranscript,
 };
