@@ -112,8 +112,10 @@ if [ -f "$build/static/pellumar" ]; then
   [ "$files" = "$expected" ] || { echo "the RPM holds: $files"; echo "expected:     $expected"; exit 1; }
   [ "$(rpm -qp --licensefiles "$rpm_file")" = /usr/share/doc/pellumar/LICENSE ] ||
     { echo "the RPM marks no license file"; exit 1; }
-  rpm -qp --docfiles "$rpm_file" | grep -qx /usr/share/doc/pellumar/README.md ||
-    { echo "the RPM marks no README"; exit 1; }
+  # Read whole first: grep -q would stop reading at the match, and rpm, writing a line
+  # at a time, would then fail on the closed pipe.
+  docfiles=$(rpm -qp --docfiles "$rpm_file")
+  grep -qx /usr/share/doc/pellumar/README.md <<<"$docfiles" || { echo "the RPM marks no README: $docfiles"; exit 1; }
   rpmlint --strict -c "$(dirname "$0")/rpmlint.toml" "$rpm_file"
   root="$work/rpm_root"
   # Debian's rpm keeps its database in the home folder unless told.
