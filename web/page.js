@@ -13,7 +13,10 @@
 // In a scope of its own: a classic script's top-level names would be shared with the
 // module's script and stand beside the window's own.
 (() => {
+  const consoleBox = document.getElementById("console");
   const transcript = document.getElementById("transcript");
+  const earlierNote = document.getElementById("earlier");
+  const laterNote = document.getElementById("later");
   const form = document.getElementById("entry-form");
   const entry = document.getElementById("entry");
   const promptLabel = document.getElementById("prompt");
@@ -22,10 +25,15 @@
   const statusLine = document.getElementById("status");
   const encoder = new TextEncoder();
   const endNotice = "The run has ended. Press Enter or the button below to start a new one.";
-  // Chunks of lines, in groups of chunks, are what the browser skips laying out while they
-  // are off screen; two levels keep the cost of a layout small at any length.
+  // Chunks of lines are what the browser skips laying out while they are off screen.
   const linesPerChunk = 200;
-  const chunksPerGroup = 50;
+  // The engines lay out no box taller than a limit, the lowest in Firefox, which a long
+  // transcript would pass: only a window of chunks of about this many rows is shown,
+  // the newest unless the reader moves it back, and Copy, Save and Print give every
+  // line. A chunk's rows are counted as if each row held the few characters that fit
+  // on the narrowest screen, so that the window stays far below the limit at any width.
+  const rowsShownAtMost = 100000;
+  const charactersPerRowAtLeast = 20;
   // Work on the entries in slices of this long, so that the page answers between them.
   const sliceMs = 8;
 
@@ -35,21 +43,43 @@
   // next frame, so that a burst of output costs one layout.
   const view = {
     runElement: null,
-    group: null,
-    chunk: null,
+    chunk: null,  // the newest
     chunkLines: 0,
+    chunkCharacters: 0,
+    chunks: [],  // every chunk, oldest first, and the rows each may take
+    chunkRows: [],
+    first: 0,  // the window of chunks shown
+    last: -1,
+    rowsShown: 0,
     unshown: "",
     lastLine: "",  // the line the entry continues, up to its prompt
     following: true,  // the newest line is kept in view unless the reader scrolled back
   };
 
+  const windowAtEnd = () => view.last === view.chunks.length - 1;
+
   function startRunView() {
     view.runElement = document.createElement("div");
     view.runElement.className = "run";
+    view.runElement.hidden = !windowAtEnd();
     transcript.append(view.runElement);
-    sizeWatch.observe(view.runElement);
-    view.group = null;
     view.chunk = null;
+  }
+
+  function startChunk() {
+    view.chunk = document.createElement("div");
+    view.chunk.className = "chunk";
+    view.chunkLines = 0;
+    view.chunkCharacters = 0;
+    if (windowAtEnd()) {
+      view.last += 1;
+      view.runElement.hidden = false;
+    } else {
+      view.chunk.hidden = true;
+    }
+    view.runElement.append(view.chunk);
+    view.chunks.push(view.chunk);
+    view.chunkRows.push(0);
   }
 
   function show(text) {
@@ -64,17 +94,7 @@
     if (view.unshown === "") return;
     let start = 0;
     while (start < view.unshown.length) {
-      if (view.chunk === null || view.chunkLines === linesPerChunk) {
-        if (view.group === null || view.group.childElementCount === chunksPerGroup) {
-          view.group = document.createElement("div");
-          view.group.className = "chunk-group";
-          view.runElement.append(view.group);
-        }
-        view.chunk = document.createElement("div");
-        view.chunk.className = "chunk";
-        view.group.append(view.chunk);
-        view.chunkLines = 0;
-      }
+      if (view.chunk === null || view.chunkLines === linesPerChunk) startChunk();
       let end = start;
       while (view.chunkLines < linesPerChunk) {
         const lineEnd = view.unshown.indexOf("\n", end);
@@ -88,10 +108,92 @@
       // A node of its own for each write shown, so that assistive technology, which
       // reads a changed node whole, announces only what is new.
       view.chunk.append(view.unshown.slice(start, end));
+      view.chunkCharacters += end - start;
+      countNewestRows();
       start = end;
     }
     view.unshown = "";
+    if (windowAtEnd()) hideOldest();
     if (view.following) scrollToEnd();
+  }
+
+  function countNewestRows() {
+    const newest = view.chunks.length - 1;
+    const rows = view.chunkLines + Math.ceil(view.chunkCharacters / charactersPerRowAtLeast);
+    if (windowAtEnd()) view.rowsShown += rows - view.chunkRows[newest];
+    view.chunkRows[newest] = rows;
+  }
+
+  // A chunk shown or hidden at an end of the window, with its run, which is hidden while
+  // none of its chunks is shown.
+  function setShown(index, shown, runShown) {
+    const chunk = view.chunks[index];
+    chunk.hidden = !shown;
+    // Left alone when it holds: a change of the attribute restyles the whole run.
+    if (chunk.parentElement.hidden === runShown) chunk.parentElement.hidden = !runShown;
+    view.rowsShown += shown ? view.chunkRows[index] : -view.chunkRows[index];
+  }
+
+  function showNotes() {
+    earlierNote.hidden = view.first === 0;
+    laterNote.hidden = windowAtEnd();
+  }
+
+  // Hides the window's oldest chunks while its rows are too many, and keeps in place
+  // the lines a reader who scrolled back is reading.
+  function hideOldest() {
+    if (view.rowsShown <= rowsShownAtMost) return;
+    const height = view.following ? 0 : consoleBox.scrollHeight;
+    while (view.rowsShown > rowsShownAtMost && view.first < view.last) {
+      const chunk = view.chunks[view.first];
+      setShown(view.first, false, chunk !== chunk.parentElement.lastElementChild);
+      view.first += 1;
+    }
+    showNotes();
+    if (!view.following) consoleBox.scrollTop -= height - consoleBox.scrollHeight;
+  }
+
+  function showEarlier() {
+    const anchor = view.chunks[view.first];
+    const top = anchor.offsetTop;
+    for (let rows = 0; view.first > 0 && rows < rowsShownAtMost / 2; rows += view.chunkRows[view.first]) {
+      view.first -= 1;
+      setShown(view.first, true, true);
+    }
+    while (view.rowsShown > rowsShownAtMost && view.last > view.first) {
+      const chunk = view.chunks[view.last];
+      setShown(view.last, false, chunk !== chunk.parentElement.firstElementChild);
+      view.last -= 1;
+    }
+    view.following = false;
+    showNotes();
+    consoleBox.scrollTop += anchor.offsetTop - top;
+  }
+
+  function showLater() {
+    for (let rows = 0; !windowAtEnd() && rows < rowsShownAtMost / 2; rows += view.chunkRows[view.last]) {
+      view.last += 1;
+      setShown(view.last, true, true);
+    }
+    view.following = false;
+    hideOldest();
+    showNotes();
+  }
+
+  // Back to the newest lines, to be kept in view from now on.
+  function follow() {
+    view.following = true;
+    if (windowAtEnd()) return;
+    for (let index = view.first; index <= view.last; index += 1) setShown(index, false, false);
+    view.last = view.chunks.length - 1;
+    view.first = view.last;
+    setShown(view.last, true, true);
+    while (view.first > 0 && view.rowsShown + view.chunkRows[view.first - 1] <= rowsShownAtMost) {
+      view.first -= 1;
+      setShown(view.first, true, true);
+    }
+    showNotes();
+    scrollToEnd();
   }
 
   // The newest line is kept in view while the transcript is scrolled to its end. Chunks
@@ -100,17 +202,22 @@
   // end again, before the scroll that the growth causes could be taken for the
   // reader's.
   function scrollToEnd() {
-    transcript.scrollTop = transcript.scrollHeight;
+    consoleBox.scrollTop = consoleBox.scrollHeight;
   }
 
-  transcript.addEventListener("scroll", () => {
-    view.following = transcript.scrollTop + transcript.clientHeight >= transcript.scrollHeight - 8;
+  consoleBox.addEventListener("scroll", () => {
+    view.following = windowAtEnd() &&
+      consoleBox.scrollTop + consoleBox.clientHeight >= consoleBox.scrollHeight - 8;
   }, { passive: true });
 
   const sizeWatch = new ResizeObserver(() => {
     if (view.following) scrollToEnd();
   });
+  sizeWatch.observe(consoleBox);
   sizeWatch.observe(transcript);
+
+  document.getElementById("show-earlier").addEventListener("click", showEarlier);
+  document.getElementById("show-later").addEventListener("click", showLater);
 
   // Everything shown, runs apart by a blank line, as Copy and Save give it.
   function transcriptText() {
@@ -122,6 +229,8 @@
   function clearTranscript() {
     showNow();
     transcript.replaceChildren();
+    Object.assign(view, { chunks: [], chunkRows: [], first: 0, last: -1, rowsShown: 0, following: true });
+    showNotes();
     startRunView();
     const line = view.lastLine;
     view.lastLine = "";
@@ -170,16 +279,22 @@
     }
   }
 
-  // The next line entered, with its line end if it has one; null for the end of input.
+  // A line ends at a line feed, a carriage return or both, as pasted from any system;
+  // each is found as the line is read, so that nothing goes over a whole paste at once.
+  const lineEnd = /\r\n?|\n/g;
+
+  // The next line entered, with "\n" for its line end if it has one; null for the end of
+  // input.
   function takeWaitingLine() {
     const text = queue.texts[queue.head];
     if (text === null) {
       dropFirstWaiting();
       return null;
     }
-    const end = text.indexOf("\n", queue.offset);
-    const line = text.slice(queue.offset, end < 0 ? text.length : end + 1);
-    queue.offset += line.length;
+    lineEnd.lastIndex = queue.offset;
+    const found = lineEnd.exec(text);
+    const line = found === null ? text.slice(queue.offset) : `${text.slice(queue.offset, found.index)}\n`;
+    queue.offset = found === null ? text.length : lineEnd.lastIndex;
     if (queue.offset === text.length) dropFirstWaiting();
     return asTyped(line);
   }
@@ -189,11 +304,9 @@
     for (let index = queue.head; index < queue.texts.length; index += 1) {
       const text = queue.texts[index];
       if (text === null) continue;
-      let from = index === queue.head ? queue.offset : 0;
-      for (let end = text.indexOf("\n", from); end >= 0; end = text.indexOf("\n", from)) {
-        count += 1;
-        from = end + 1;
-      }
+      lineEnd.lastIndex = index === queue.head ? queue.offset : 0;
+      let from = lineEnd.lastIndex;
+      for (; lineEnd.exec(text) !== null; from = lineEnd.lastIndex) count += 1;
       if (from < text.length) count += 1;
     }
     return count;
@@ -231,11 +344,12 @@
   // ahead of the program: only the newest historySize lines can stay, so only those are
   // taken apart, from the end.
   function rememberEntered(text) {
-    let start = text.length;
-    for (let count = 0; count < historySize && start > 0; count += 1) {
-      start = text.lastIndexOf("\n", start - 2) + 1;
+    let start = text.length - 1;
+    for (let ends = 0; start > 0; start -= 1) {
+      const code = text.charCodeAt(start - 1);
+      if ((code === 10 || code === 13) && ++ends === historySize) break;
     }
-    for (const line of text.slice(start).split("\n")) remember(asTyped(line));
+    for (const line of text.slice(start).split(lineEnd)) remember(asTyped(line));
   }
 
   function walkHistory(step) {
@@ -364,7 +478,7 @@
     const text = entry.value + ending;
     entry.value = "";
     entryHistory.at = entryHistory.lines.length;
-    view.following = true;
+    follow();
     rememberEntered(text);
     queueText(text === "" ? null : text);
     if (run !== null) feed(run);
@@ -389,28 +503,27 @@
   // next run, which reads them first, and the page says so.
   function insertText(text) {
     const paused = run !== null && run.paused;
-    const lines = text.replace(/\r\n?/g, "\n");
-    const lastEnd = lines.lastIndexOf("\n");
-    if (lastEnd < 0) {
-      entry.setRangeText(lines, entry.selectionStart, entry.selectionEnd, "end");
+    const firstEnd = text.search(/[\r\n]/);
+    if (firstEnd < 0) {
+      entry.setRangeText(text, entry.selectionStart, entry.selectionEnd, "end");
       normalizeEntry();
       return;
     }
+    const lastEnd = Math.max(text.lastIndexOf("\n"), text.lastIndexOf("\r"));
     const value = entry.value;
-    const first = value.slice(0, entry.selectionStart) + lines.slice(0, lines.indexOf("\n")) +
-      value.slice(entry.selectionEnd);
-    entry.value = lines.slice(lastEnd + 1);
+    const block = value.slice(0, entry.selectionStart) + text.slice(0, firstEnd) + value.slice(entry.selectionEnd) +
+      text.slice(firstEnd, lastEnd + 1);
+    entry.value = text.slice(lastEnd + 1);
     normalizeEntry();
     entryHistory.at = entryHistory.lines.length;
-    view.following = true;
-    const block = first + lines.slice(lines.indexOf("\n"), lastEnd + 1);
+    follow();
     rememberEntered(block);
     queueText(block);
     if (paused) {
       say("The lines pasted wait for the next run, which reads them first.");
       return;
     }
-    if (block.indexOf("\n") < block.length - 1) {
+    if (lastEnd > firstEnd + (text.startsWith("\r\n", firstEnd) ? 1 : 0)) {
       if (!queue.pasting) queue.linesPasted = 0;
       queue.pasting = true;
       say("Entering the lines pasted…", false);
@@ -517,12 +630,12 @@
   });
 
   // The transcript is for reading; a click on it without a selection, or a key that
-  // types, goes on in the entry.
-  transcript.addEventListener("click", () => {
-    if (String(document.getSelection()) === "") entry.focus();
+  // types, goes on in the entry, unless it is for a button of the transcript's own.
+  consoleBox.addEventListener("click", (event) => {
+    if (String(document.getSelection()) === "" && !event.target.closest("button")) entry.focus();
   });
-  transcript.addEventListener("keydown", (event) => {
-    if (event.ctrlKey || event.metaKey || event.altKey) return;
+  consoleBox.addEventListener("keydown", (event) => {
+    if (event.ctrlKey || event.metaKey || event.altKey || event.target.closest("button")) return;
     if ((event.key.length === 1 && event.key !== " ") || event.key === "Backspace" || event.key === "Enter") {
       entry.focus();
     }

@@ -34,6 +34,8 @@ function(pellumar_web_end_to_end_tests)
             ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:pellumar> ${PELLUMAR_PAUSE_MS})
   pellumar_page_test(chromium chromium_test.js --screenshot ${PROJECT_BINARY_DIR}/web-session.png)
   pellumar_page_test(long_use long_use_test.js --conversions 150000)
+  # 10 MiB.
+  pellumar_page_test(long_paste long_use_test.js --conversions 1498000)
   pellumar_page_test(devices devices_test.js --screenshot ${PROJECT_BINARY_DIR}/web-session-phone.png)
   pellumar_page_test(accessibility accessibility_test.js)
   pellumar_page_test(served served_test.js --cmake ${CMAKE_COMMAND}
@@ -41,7 +43,7 @@ function(pellumar_web_end_to_end_tests)
                      --worker-template ${PROJECT_SOURCE_DIR}/web/service_worker.js.in)
   pellumar_page_test(firefox engines_test.js --engine firefox --firefox ${FIREFOX})
   # WebKit draws in a window, which a virtual X server of the test's own gives it.
-  set(page_test_launcher ${XVFB_RUN} --auto-servernum)
+  set(page_test_launcher ${XVFB_RUN} --auto-servernum "--server-args=-screen 0 1400x1000x24")
   pellumar_page_test(webkit engines_test.js --engine webkit --webdriver ${WEBKIT_WEBDRIVER}
                      --minibrowser ${WEBKIT_MINIBROWSER})
   unset(page_test_launcher)

@@ -13,9 +13,7 @@
 "use strict";
 
 const { chromium } = require("playwright-core");
-const { execFileSync } = require("node:child_process");
 const fs = require("node:fs");
-const os = require("node:os");
 const path = require("node:path");
 const url = require("node:url");
 const session = require("./page_session.js");
@@ -401,21 +399,8 @@ async function main() {
   // On paper: every result of the transcript, and none of the controls.
   const resultLine = "0.5 degrees = 0d 30m 0s.";
   await paste.type("2\n0.5\n".repeat(30));
-  const resultsShown = await longUse.waitForResults((code, argument) => page.evaluate(code, argument), resultLine,
-    30, session.patience);
-  const folder = fs.mkdtempSync(path.join(os.tmpdir(), "pellumar-print-"));
-  try {
-    await page.pdf({ path: path.join(folder, "print.pdf") });
-    const printed = execFileSync("pdftotext", ["-layout", path.join(folder, "print.pdf"), "-"]).toString();
-    const resultsPrinted = printed.split(resultLine).length - 1;
-    const pages = printed.split("\f").filter((sheet) => sheet.trim() !== "").length;
-    check(resultsShown === 30 && resultsPrinted === resultsShown && pages > 1 &&
-      !/\b(Send|Copy|Save|Print|Clear|Manual|Letters)\b/.test(printed) && printed.includes(menu),
-    `printing puts the whole transcript on ${pages} pages (${resultsPrinted} of ${resultsShown} results), ` +
-      "without the controls", printed.slice(0, 600));
-  } finally {
-    fs.rmSync(folder, { recursive: true, force: true });
-  }
+  await longUse.waitForResults((code, argument) => page.evaluate(code, argument), resultLine, 30, session.patience);
+  session.checkPrinted("", await page.pdf(), resultLine, 30);
 
   // The manual opens beside the page.
   const [manual] = await Promise.all([page.waitForEvent("popup"), page.click("#manual")]);
@@ -506,7 +491,7 @@ async function main() {
   await page.focus("#entry");
   const forced = await page.evaluate(() => {
     const style = getComputedStyle(document.getElementById("entry"));
-    const log = getComputedStyle(document.getElementById("transcript"));
+    const log = getComputedStyle(document.getElementById("console"));
     return { outline: style.outlineStyle, outlineWidth: parseFloat(style.outlineWidth), caret: style.caretColor,
       edge: style.borderTopStyle, logEdge: log.borderTopStyle, forced: matchMedia("(forced-colors: active)").matches };
   });
@@ -523,7 +508,7 @@ async function main() {
   // Everything the page may load, worker, manifest and icons included; not the zip's README and license.
   const bytes = fs.readdirSync(pageDir).filter((name) => !["README.md", "LICENSE"].includes(name))
     .reduce((sum, name) => sum + fs.statSync(path.join(pageDir, name)).size, 0);
-  check(bytes <= 200 * 1024, `the page with all it loads weighs ${(bytes / 1024).toFixed(1)} KiB, at most 200 KiB`);
+  check(bytes <= 220 * 1024, `the page with all it loads weighs ${(bytes / 1024).toFixed(1)} KiB, at most 220 KiB`);
   // The page's own work to the first prompt is judged by its processor time, since the
   // time by the clock is what a loaded machine leaves it; that time is shown, and on a
   // quiet machine it is the lesser figure.

@@ -35,7 +35,7 @@ const profiles = {
 // What must hold of the layout on any screen, measured in the page.
 function layout() {
   const entry = document.getElementById("entry");
-  const log = document.getElementById("transcript");
+  const log = document.getElementById("console");
   const shown = (id) => getComputedStyle(document.getElementById(id)).display !== "none";
   const top = (id) => Math.round(document.getElementById(id).getBoundingClientRect().top);
   const label = document.getElementById("prompt").getBoundingClientRect();
@@ -58,6 +58,8 @@ function layout() {
     keyboardSwitch: shown("keyboard"),
     sendBesideEntry: top("send") === top("entry") && (!shown("keyboard") || top("keyboard") === top("entry")),
     headerPx: Math.round(document.querySelector("header").getBoundingClientRect().height),
+    consoleBox: JSON.stringify(log.getBoundingClientRect()),
+    status: document.getElementById("status").textContent,
     description: shown("about"),
     inputmode: entry.inputMode,
     enterkeyhint: entry.enterKeyHint,
@@ -121,6 +123,7 @@ async function main() {
     const evaluate = (code, argument) => page.evaluate(code, argument);
     const twoFrames = () => page.evaluate(() => new Promise((resolve) =>
       requestAnimationFrame(() => requestAnimationFrame(resolve))));
+    const quiet = await page.evaluate(layout);
     for (const count of [200, 2000, 10000]) {
       const before = await evaluate(longUse.occurrences, longUse.pastedResult);
       await page.evaluate((text) => {
@@ -132,17 +135,20 @@ async function main() {
       const shown = await longUse.waitForResults(evaluate, longUse.pastedResult, before + count, 10 * session.patience);
       await twoFrames();
       const facts = await page.evaluate(layout);
-      check(shown === before + count && facts.newestLineInView && facts.entryInView,
+      const newest = await page.evaluate(longUse.newestInView);
+      check(shown === before + count && facts.newestLineInView && newest.inView,
         `a 375 px phone: after a paste of ${count} conversions the newest line and the entry are in view`,
-        JSON.stringify({ shown, expected: before + count, ...facts }));
+        JSON.stringify({ shown, expected: before + count, ...facts, ...newest }));
+      check(facts.status !== "" && facts.consoleBox === quiet.consoleBox, `a 375 px phone: the status line ` +
+        `"${facts.status}" leaves the console where it was`, JSON.stringify({ quiet: quiet.consoleBox, ...facts }));
     }
     await page.press("#entry", "Enter");
     await page.waitForFunction((text) => document.getElementById("transcript").textContent.endsWith(text),
       `${menu}\n`, { polling: "raf", timeout: session.patience });
     await twoFrames();
-    const afterEnter = await page.evaluate(layout);
-    check(afterEnter.newestLineInView, "a 375 px phone: after one more Enter the newest line is in view",
-      JSON.stringify(afterEnter));
+    const afterEnter = { ...await page.evaluate(layout), ...await page.evaluate(longUse.newestInView) };
+    check(afterEnter.newestLineInView && afterEnter.inView,
+      "a 375 px phone: after one more Enter the newest line is in view", JSON.stringify(afterEnter));
     await phone.close();
   }
 

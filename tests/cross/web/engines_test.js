@@ -22,11 +22,13 @@ const options = session.parseOptions();
 
 // What the test needs of a browser, over either driver: load, run a function in the
 // page, type keys ("\n" as Enter, "^c" and "^v" as Ctrl+C and Ctrl+V, "↑" and "↓" as the
-// arrows), click an element by its id, and close.
+// arrows), click an element by its id, print the page to a PDF where the driver can,
+// and close.
 async function firefox() {
   const puppeteer = require("puppeteer-core");
   const browser = await puppeteer.launch({ browser: "firefox", executablePath: options.firefox, headless: true });
   const page = await browser.newPage();
+  await page.setViewport({ width: 1280, height: 800 });
   // The page asks before it is left with results on it; the test says yes.
   const dialogs = [];
   page.on("dialog", (dialog) => {
@@ -50,6 +52,8 @@ async function firefox() {
       }
     },
     click: (id) => page.click(`#${id}`),
+    // Sizes in centimetres, the unit of WebDriver BiDi, which puppeteer's paper names miss.
+    print: async () => Buffer.from(await page.pdf({ width: "21cm", height: "29.7cm" })),
     close: () => browser.close(),
   };
 }
@@ -62,6 +66,7 @@ async function webkit() {
     browserName: "MiniBrowser",
     "webkitgtk:browserOptions": { binary: options.minibrowser, args: ["--automation"] },
   })).build();
+  await driver.manage().window().setRect({ width: 1280, height: 900 });
   return {
     goto: (address) => driver.get(address),
     reload: () => driver.navigate().refresh(),
@@ -91,9 +96,9 @@ function consoleOf(browser) {
   };
 }
 
-// Lines copied to the clipboard from a text area of the test's own, then pasted into
-// the entry with Ctrl+V, as a person copies them from another page.
-async function paste(browser, text) {
+// Lines copied to the clipboard from a text area of the test's own, as a person copies
+// them from another page, and then pasted into the entry with Ctrl+V.
+async function copy(browser, text) {
   await browser.evaluate((lines) => {
     const source = document.createElement("textarea");
     source.id = "copied";
@@ -107,6 +112,10 @@ async function paste(browser, text) {
     document.getElementById("copied").remove();
     document.getElementById("entry").focus();
   });
+}
+
+async function paste(browser, text) {
+  await copy(browser, text);
   await browser.type("^v");
 }
 
@@ -176,6 +185,12 @@ async function fromTheFileSystem(browser, engine) {
   check(copied.startsWith("Welcome to Pellumar") && copied.split("Welcome to Pellumar").length === 4 &&
     copied.endsWith(`${menu}\n`), `${engine}: Copy puts every run on the clipboard`, copied.slice(-300));
 
+  // On paper, as the browser prints the page to a PDF; WebKitWebDriver has no command for it.
+  if (browser.print) {
+    session.checkPrinted(`${engine}: `, await browser.print(), longUse.pastedResult,
+      await browser.evaluate(longUse.occurrences, longUse.pastedResult));
+  }
+
   // A reload keeps the transcript above the new run, and the history; Firefox asks first
   // (WebKit's driver leaves such questions out).
   const allRuns = () => browser.evaluate(() => Array.from(document.querySelectorAll("#transcript > .run"),
@@ -190,19 +205,38 @@ async function fromTheFileSystem(browser, engine) {
   `${engine}: a reload keeps the transcript${browser.dialogs === undefined ? "" : ", after asking"}`,
   JSON.stringify({ runs: runsAfterReload.length, dialogs: browser.dialogs, kept: runsAfterReload[0].slice(-200) }));
 
-  // A long paste, and Enter answered after it about as fast as before.
-  const conversions = Number(options.conversions ?? 20000);
+  // Long use at 1280 px: pastes of 25,000 conversions on a page that has next to none,
+  // then 75,000 more, then 25,000 again after 125,000, each answered to its end; the
+  // last as fast as the first (the quicker of two each, as the machine may be busy),
+  // the newest line and the entry in view at the end, and Enter answered about as fast
+  // as before.
   const emptyMs = await browser.evaluate(longUse.answerTimes, 9);
-  const before = await browser.evaluate(longUse.occurrences, longUse.pastedResult);
-  await paste(browser, longUse.pastedConversion.repeat(conversions));
-  const results = await longUse.waitForResults(browser.evaluate, longUse.pastedResult, before + conversions,
-    20 * session.patience);
+  const timedPaste = async (count) => {
+    await browser.evaluate(longUse.startCountingResults, longUse.pastedResult);
+    await copy(browser, longUse.pastedConversion.repeat(count));
+    const start = Date.now();
+    await browser.type("^v");
+    const shown = await longUse.waitForResults(browser.evaluate, longUse.pastedResult, count, 20 * session.patience,
+      longUse.resultsCounted);
+    return { count, shown, seconds: (Date.now() - start) / 1000 };
+  };
+  const pastes = [];
+  for (const count of [25000, 25000, 75000, 25000, 25000]) pastes.push(await timedPaste(count));
+  const first = Math.min(pastes[0].seconds, pastes[1].seconds);
+  const last = Math.min(pastes[3].seconds, pastes[4].seconds);
+  const newest = await browser.evaluate(longUse.newestInView);
   const afterMs = await browser.evaluate(longUse.answerTimes, 9);
-  console.log(`figures: ${engine}, ${conversions} conversions pasted; Enter to answer ${emptyMs.toFixed(1)} ms ` +
-    `empty, ${afterMs.toFixed(1)} ms after (${(afterMs / emptyMs).toFixed(2)} times)`);
-  check(results === before + conversions && afterMs <= 3 * emptyMs, `${engine}: after ${conversions} ` +
-    `conversions pasted and answered, Enter is answered in ${afterMs.toFixed(1)} ms, at most 3 times the ` +
-    `${emptyMs.toFixed(1)} ms before`, `${results - before} of ${conversions} answers shown`);
+  console.log(`figures: ${engine}, pastes of ${pastes.map((paste_) => `${paste_.count} conversions in ` +
+    `${paste_.seconds.toFixed(1)} s`).join(", ")}; Enter to answer ${emptyMs.toFixed(1)} ms empty, ` +
+    `${afterMs.toFixed(1)} ms after (${(afterMs / emptyMs).toFixed(2)} times)`);
+  check(pastes.every((paste_) => paste_.shown === paste_.count), `${engine}: pastes of 25,000 to 75,000 ` +
+    "conversions are each answered to their end", JSON.stringify(pastes));
+  check(last <= 1.5 * first, `${engine}: 25,000 conversions pasted after 125,000 are answered in ` +
+    `${last.toFixed(1)} s, at most 1.5 times the ${first.toFixed(1)} s on a fresh page`);
+  check(newest.inView, `${engine}: after 175,000 conversions the newest line, with the prompt, and the entry ` +
+    "are in view", JSON.stringify(newest));
+  check(afterMs <= 3 * emptyMs, `${engine}: after 175,000 conversions Enter is answered in ` +
+    `${afterMs.toFixed(1)} ms, at most 3 times the ${emptyMs.toFixed(1)} ms before`);
 }
 
 async function served(browser, engine) {

@@ -48,12 +48,17 @@ function answerTimes(count) {
 }
 
 // In the page: watches, until stopWatching, the longest gap between the runs of a
-// 10 ms timer and the longest task the engine reports, if it reports any.
+// 10 ms timer, with when it ended, and the longest task the engine reports, if it
+// reports any.
 function startWatching() {
-  const watch = { longestGapMs: 0, longestTaskMs: null, last: performance.now(), timer: 0 };
+  const watch = { longestGapMs: 0, longestGapEndMs: 0, longestTaskMs: null, start: performance.now(), timer: 0 };
+  watch.last = watch.start;
   const tick = () => {
     const now = performance.now();
-    watch.longestGapMs = Math.max(watch.longestGapMs, now - watch.last);
+    if (now - watch.last > watch.longestGapMs) {
+      watch.longestGapMs = now - watch.last;
+      watch.longestGapEndMs = now - watch.start;
+    }
     watch.last = now;
     watch.timer = setTimeout(tick, 10);
   };
@@ -73,7 +78,8 @@ function stopWatching() {
   const watch = window.pellumarWatch;
   clearTimeout(watch.timer);
   watch.observer?.disconnect();
-  return { longestGapMs: watch.longestGapMs, longestTaskMs: watch.longestTaskMs };
+  return { longestGapMs: watch.longestGapMs, longestGapEndMs: watch.longestGapEndMs,
+    longestTaskMs: watch.longestTaskMs };
 }
 
 // In the page: how many times the transcript, every run, holds the text.
@@ -86,6 +92,29 @@ function occurrences(text) {
   return count;
 }
 
+// In the page: from now on counts the text in what is added to the transcript, each
+// write a text node of its own, so that counting costs nothing more on a long
+// transcript; resultsCounted gives the count.
+function startCountingResults(text) {
+  const counted = { count: 0, tail: "" };
+  new MutationObserver((changes) => {
+    for (const change of changes) {
+      for (const node of change.addedNodes) {
+        if (node.nodeType !== Node.TEXT_NODE) continue;
+        const data = counted.tail + node.data;
+        for (let at = data.indexOf(text); at >= 0; at = data.indexOf(text, at + text.length)) counted.count += 1;
+        counted.tail = data.slice(-(text.length - 1));
+      }
+    }
+  }).observe(document.getElementById("transcript"), { childList: true, subtree: true });
+  window.pellumarCounted = counted;
+  return true;
+}
+
+function resultsCounted() {
+  return window.pellumarCounted.count;
+}
+
 // In the page: whether the transcript's last line is the menu's prompt, which the
 // program writes after the answer to the last entry.
 function atTheMenu() {
@@ -94,15 +123,51 @@ function atTheMenu() {
   return last.nodeType === Node.TEXT_NODE && last.data.endsWith("terminates:");
 }
 
+// In the page: where the transcript's last character is, against the console's box,
+// and whether it and the entry are in the window: the newest line and its prompt in
+// view, as the reader sees it, not as the scroll position says.
+function newestInView() {
+  let last = document.getElementById("transcript");
+  while (last.lastChild) last = last.lastChild;
+  const range = document.createRange();
+  range.setStart(last, Math.max(0, last.length - 1));
+  range.setEnd(last, last.length);
+  const line = range.getBoundingClientRect();
+  const box = document.getElementById("console").getBoundingClientRect();
+  const entry = document.getElementById("entry").getBoundingClientRect();
+  return { width: window.innerWidth, lineTop: Math.round(line.top), lineBottom: Math.round(line.bottom),
+    boxTop: Math.round(box.top), boxBottom: Math.round(box.bottom), inView: line.bottom > line.top && line.top >= box.top &&
+      line.bottom <= box.bottom + 1 && entry.top >= 0 && entry.bottom <= window.innerHeight };
+}
+
+// In the page: the console scrolled to its top, "Show earlier lines" pressed until no
+// line is hidden before, and the first line shown then at the top, with the presses.
+async function scrollBackToTheStart() {
+  const box = document.getElementById("console");
+  const frame = () => new Promise((resolve) => requestAnimationFrame(resolve));
+  let presses = 0;
+  for (; !document.getElementById("earlier").hidden && presses < 1000; presses += 1) {
+    box.scrollTop = 0;
+    document.getElementById("show-earlier").click();
+  }
+  box.scrollTop = 0;
+  await frame();
+  await frame();
+  const top = document.getElementById("transcript").getBoundingClientRect();
+  const shown = document.elementFromPoint(top.left + 20, top.top + 12);
+  return { presses, firstLine: shown?.textContent.slice(0, 40) ?? "" };
+}
+
 // Waits until the page shows at least `count` of the result and then the menu, which is
 // what a test of a paste then checks: a status line set when the last line is handed
 // over, or left by an earlier paste, comes before the answers are drawn. The menu is
 // looked at after the count, so that it is at least as new. Gives the count last seen.
-// evaluate(function, argument) runs the function in the page.
-async function waitForResults(evaluate, text, count, patience) {
+// evaluate(function, argument) runs the function in the page; counter is occurrences,
+// or resultsCounted after startCountingResults.
+async function waitForResults(evaluate, text, count, patience, counter = occurrences) {
   const deadline = Date.now() + patience;
   let shown = 0;
-  const done = async () => (shown = await evaluate(occurrences, text)) >= count && evaluate(atTheMenu);
+  const done = async () => (shown = await evaluate(counter, text)) >= count && evaluate(atTheMenu);
   while (!(await done()) && Date.now() < deadline) {
     await new Promise((resolve) => setTimeout(resolve, 200));
   }
@@ -110,4 +175,4 @@ async function waitForResults(evaluate, text, count, patience) {
 }
 
 module.exports = { pastedConversion, pastedResult, answerTimes, startWatching, stopWatching, occurrences,
-  waitForResults };
+  startCountingResults, resultsCounted, newestInView, scrollBackToTheStart, waitForResults };

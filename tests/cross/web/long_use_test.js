@@ -4,10 +4,10 @@
 
 // Long use of the page in headless Chromium: a paste of CONVERSIONS conversions (150,000
 // are 1 MiB) is worked through to its end while the page keeps answering, every result
-// is kept and the first line is still there to scroll to, and afterwards Enter is
-// answered about as fast as on an empty page, in bounded memory. The limits are loose
-// enough for a loaded machine; --figures prints the figures only, for the
-// benchmark.
+// is kept, the newest line is in view and the first is still there to scroll back to,
+// and afterwards Enter is answered about as fast as on an empty page, in bounded
+// memory. The limits are loose enough for a loaded machine; --figures prints the
+// figures only, for the benchmark.
 //
 // Usage: long_use_test.js --page INDEX.HTML --chromium PATH --conversions N [--figures 1]
 //                         [--host-terminal SCRIPT --host PROGRAM --pause-ms MS]
@@ -40,6 +40,75 @@ async function rendererMiB(browser) {
   return Math.max(...processInfo.filter((process_) => process_.type === "renderer").map((p) => resident(p.id)));
 }
 
+// In the page: "Show later lines" pressed until no line is hidden after, with the presses.
+function showLaterToTheEnd() {
+  let presses = 0;
+  for (; !document.getElementById("later").hidden && presses < 1000; presses += 1) {
+    document.getElementById("show-later").click();
+  }
+  return presses;
+}
+
+// In the page: the console scrolled to halfway, and after a frame, where a character
+// there is; readingPlaceNow says where it is then.
+async function startReading() {
+  const box = document.getElementById("console");
+  box.scrollTop = box.scrollHeight / 2;
+  await new Promise((resolve) => requestAnimationFrame(resolve));
+  const bounds = box.getBoundingClientRect();
+  const place = document.caretRangeFromPoint(bounds.left + 40, bounds.top + bounds.height / 2);
+  place.setEnd(place.startContainer, Math.min(place.startOffset + 1, place.startContainer.length));
+  window.pellumarReading = place;
+  return Math.round(place.getBoundingClientRect().top);
+}
+
+function readingPlaceNow() {
+  return Math.round(window.pellumarReading.getBoundingClientRect().top);
+}
+
+// With most of the transcript hidden: Save gives every line; "Show later lines" leads
+// from the start back to the newest, which Enter then keeps in view; and a reader who
+// scrolled back while a paste is answered keeps the lines read where they are, however
+// many the window hides meanwhile.
+async function theWindowMoves(page) {
+  const evaluate = (code, argument) => page.evaluate(code, argument);
+  const [download] = await Promise.all([page.waitForEvent("download"), page.click("#save")]);
+  const saved = fs.readFileSync(await download.path(), "utf8");
+  const kept = await evaluate(longUse.occurrences, longUse.pastedResult);
+  const hiddenChunks = await evaluate(() => document.querySelectorAll(".chunk[hidden]").length);
+  check(saved.split(longUse.pastedResult).length - 1 === kept && kept === conversions + 2 * answers &&
+    saved.startsWith("Welcome to Pellumar") && hiddenChunks > 0, `Save gives all ${kept} results, ` +
+    `with ${hiddenChunks} chunks of the transcript hidden`, saved.slice(0, 200));
+
+  const presses = await evaluate(showLaterToTheEnd);
+  await page.press("#entry", "Enter");
+  await page.waitForFunction((text) => document.getElementById("transcript").textContent.endsWith(text),
+    `${menu}\n`, { polling: "raf", timeout: session.patience });
+  await evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+  const newest = await evaluate(longUse.newestInView);
+  check(presses > 0 && newest.inView, `from the start, ${presses} presses of "Show later lines" reach the ` +
+    "newest line, and after an Enter it is in view", JSON.stringify(newest));
+
+  const more = 20000;
+  await evaluate(longUse.startCountingResults, longUse.pastedResult);
+  await evaluate((text) => {
+    const data = new DataTransfer();
+    data.setData("text/plain", text);
+    document.getElementById("entry").dispatchEvent(new ClipboardEvent("paste",
+      { clipboardData: data, bubbles: true, cancelable: true }));
+  }, longUse.pastedConversion.repeat(more));
+  await longUse.waitForResults(evaluate, longUse.pastedResult, 100, session.patience, longUse.resultsCounted);
+  const placeBefore = await evaluate(startReading);
+  const hiddenBefore = await evaluate(() => document.querySelectorAll(".chunk[hidden]").length);
+  const shown = await longUse.waitForResults(evaluate, longUse.pastedResult, more, 10 * session.patience,
+    longUse.resultsCounted);
+  const placeAfter = await evaluate(readingPlaceNow);
+  const hiddenAfter = await evaluate(() => document.querySelectorAll(".chunk[hidden]").length);
+  check(shown === more && Math.abs(placeAfter - placeBefore) <= 2 && hiddenAfter > hiddenBefore,
+    `reading back while ${more} conversions are answered, the line read stays in place as ` +
+    `${hiddenAfter - hiddenBefore} more chunks are hidden`, JSON.stringify({ shown, placeBefore, placeAfter }));
+}
+
 async function main() {
   const browser = await chromium.launch({ executablePath: options.chromium, args: session.chromiumFlags() });
   const page = await browser.newPage({ viewport: { width: 1000, height: 760 } });
@@ -53,6 +122,7 @@ async function main() {
 
   const pasted = longUse.pastedConversion.repeat(conversions);
   await page.evaluate((text) => { window.pellumarPaste = text; }, pasted);
+  await page.evaluate(longUse.startCountingResults, longUse.pastedResult);
   await page.evaluate(longUse.startWatching);
   const pasteStart = Date.now();
   await page.evaluate(() => {
@@ -62,28 +132,23 @@ async function main() {
     document.getElementById("entry").dispatchEvent(new ClipboardEvent("paste",
       { clipboardData: data, bubbles: true, cancelable: true }));
   });
-  const results = await longUse.waitForResults((code, argument) => page.evaluate(code, argument),
-    longUse.pastedResult, conversions + answers, 20 * session.patience);
+  // Counted as they come: a count over the whole transcript would hold the page itself.
+  await longUse.waitForResults((code, argument) => page.evaluate(code, argument), longUse.pastedResult,
+    conversions, 20 * session.patience, longUse.resultsCounted);
   const pasteSeconds = (Date.now() - pasteStart) / 1000;
   const watch = await page.evaluate(longUse.stopWatching);
+  const results = await page.evaluate(longUse.occurrences, longUse.pastedResult);
   const endMiB = await rendererMiB(browser);
   const afterMs = await page.evaluate(longUse.answerTimes, answers);
-  const firstLine = await page.evaluate(() => new Promise((resolve) => {
-    const log = document.getElementById("transcript");
-    log.scrollTop = 0;
-    requestAnimationFrame(() => requestAnimationFrame(() => {
-      const box = log.getBoundingClientRect();
-      const shown = document.elementFromPoint(box.left + 20, box.top + 12);
-      resolve(shown?.textContent.slice(0, 40) ?? "");
-    }));
-  }));
+  const newest = await page.evaluate(longUse.newestInView);
+  const back = await page.evaluate(longUse.scrollBackToTheStart);
   const ratio = afterMs / emptyMs;
   const pasteBytes = Buffer.byteLength(pasted);
 
   console.log(`figures: ${conversions} conversions pasted (${(pasteBytes / 1048576).toFixed(2)} MiB) ` +
     `in ${pasteSeconds.toFixed(1)} s; longest task ${watch.longestTaskMs?.toFixed(0)} ms, longest timer gap ` +
-    `${watch.longestGapMs.toFixed(0)} ms; Enter to answer ${emptyMs.toFixed(1)} ms empty, ${afterMs.toFixed(1)} ms ` +
-    `after (${ratio.toFixed(2)} times); renderer ${startMiB.toFixed(0)} MiB at the start, ` +
+    `${watch.longestGapMs.toFixed(0)} ms (ending ${(watch.longestGapEndMs / 1000).toFixed(1)} s in); Enter to ` +
+    `answer ${emptyMs.toFixed(1)} ms empty, ${afterMs.toFixed(1)} ms after (${ratio.toFixed(2)} times); renderer ${startMiB.toFixed(0)} MiB at the start, ` +
     `${endMiB.toFixed(0)} MiB after`);
   if (options.figures) {
     await browser.close();
@@ -99,9 +164,15 @@ async function main() {
     `${watch.longestGapMs.toFixed(0)} ms)`);
   check(ratio <= 3, `Enter is answered in ${afterMs.toFixed(1)} ms after the paste, at most 3 times the ` +
     `${emptyMs.toFixed(1)} ms of an empty page`);
-  check(endMiB <= 600, `the renderer holds ${endMiB.toFixed(0)} MiB after the paste, at most 600 MiB`);
-  check(firstLine.startsWith("Welcome to Pellumar"), "scrolled to the top, the first line is there",
-    JSON.stringify(firstLine));
+  // The transcript is kept whole, for Copy, Save and Print: what it holds grows with it.
+  const mibAtMost = 600 + Math.max(0, conversions - 150000) / 2048;
+  check(endMiB <= mibAtMost, `the renderer holds ${endMiB.toFixed(0)} MiB after the paste, at most ` +
+    `${mibAtMost.toFixed(0)} MiB`);
+  check(newest.inView, "after the paste the newest line, with the prompt, and the entry are in view",
+    JSON.stringify(newest));
+  check(back.firstLine.startsWith("Welcome to Pellumar"), `scrolled back to the top, through ${back.presses} ` +
+    "presses of \"Show earlier lines\", the first line is there", JSON.stringify(back));
+  await theWindowMoves(page);
   check(errors.length === 0, "no error in the page", errors.join("\n"));
   await browser.close();
   session.finish("page in long use, in Chromium");

@@ -10,6 +10,9 @@
 "use strict";
 
 const { execFileSync, spawn } = require("node:child_process");
+const fs = require("node:fs");
+const os = require("node:os");
+const path = require("node:path");
 const readline = require("node:readline");
 
 const menu = "Please enter 1 for DMS->Dec, or a 2 for Dec->DMS, anything else terminates:";
@@ -158,6 +161,26 @@ async function serve(folder) {
   throw new Error("the web server did not start");
 }
 
+// Checks a PDF of the page printed: each of `count` lines `line` shown is on paper, with
+// the menu whole, over more than one page, and none of the rows of controls is (the
+// program's own text has words such as "Send").
+function checkPrinted(where, pdf, line, count) {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), "pellumar-print-"));
+  let printed = "";
+  try {
+    fs.writeFileSync(path.join(folder, "print.pdf"), pdf);
+    printed = execFileSync("pdftotext", ["-layout", path.join(folder, "print.pdf"), "-"]).toString();
+  } finally {
+    fs.rmSync(folder, { recursive: true, force: true });
+  }
+  const linesPrinted = printed.split(line).length - 1;
+  const pages = printed.split("\f").filter((sheet) => sheet.trim() !== "").length;
+  check(count > 0 && linesPrinted === count && pages > 1 && printed.includes(menu) &&
+    !/Copy\s+Save\s+Print|Send\s+Letters|Show (earlier|later) lines/.test(printed),
+  `${where}printing puts the whole transcript on ${pages} pages (${linesPrinted} of ${count} results), ` +
+    "without the controls", printed.slice(0, 600));
+}
+
 // Chromium's flags for a closed network; as root it also needs --no-sandbox.
 function chromiumFlags() {
   const flags = ["--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
@@ -169,5 +192,5 @@ function chromiumFlags() {
 module.exports = {
   menu, decimalPrompt, endOfRun, patience, parseOptions, check, finish, run, pageTranscript, keyboardConsole,
   hostTranscript, hostRun, sleep, waitForTranscript, waitForCopyAnswer, typeSteps, runShowsAsAtATerminal, exampleSteps, farewellStep,
-  pastedSteps, pastedLines, serve, chromiumFlags, showsTranscript,
+  pastedSteps, pastedLines, serve, checkPrinted, chromiumFlags, showsTranscript,
 };
