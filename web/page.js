@@ -54,6 +54,7 @@
     unshown: "",
     lastLine: "",  // the line the entry continues, up to its prompt
     following: true,  // the newest line is kept in view unless the reader scrolled back
+    holdsResults: false,  // for the question before the page is left
   };
 
   const windowAtEnd = () => view.last === view.chunks.length - 1;
@@ -107,7 +108,9 @@
       }
       // A node of its own for each write shown, so that assistive technology, which
       // reads a changed node whole, announces only what is new.
-      view.chunk.append(view.unshown.slice(start, end));
+      const shown = view.unshown.slice(start, end);
+      view.chunk.append(shown);
+      if (!view.holdsResults) view.holdsResults = / degrees(\.| = )/.test(shown);
       view.chunkCharacters += end - start;
       countNewestRows();
       start = end;
@@ -229,7 +232,8 @@
   function clearTranscript() {
     showNow();
     transcript.replaceChildren();
-    Object.assign(view, { chunks: [], chunkRows: [], first: 0, last: -1, rowsShown: 0, following: true });
+    Object.assign(view, { chunks: [], chunkRows: [], first: 0, last: -1, rowsShown: 0, following: true,
+      holdsResults: false });
     showNotes();
     startRunView();
     const line = view.lastLine;
@@ -654,11 +658,43 @@
     entry.focus();
   });
 
-  document.getElementById("copy").addEventListener("click", () => {
-    const text = transcriptText();
+  function copy(text, done) {
     const copied = navigator.clipboard?.writeText(text) ??
       Promise.reject(new Error("this browser has no clipboard here"));
-    copied.then(() => say("Copied the transcript."), (error) => say(`Could not copy: ${error.message}`));
+    copied.then(() => say(done), (error) => say(`Could not copy: ${error.message}`));
+  }
+
+  document.getElementById("copy").addEventListener("click", () => copy(transcriptText(), "Copied the transcript."));
+
+  // A result line: "12.5 degrees = 12d 30m 0s." or "12d 30m 0s = 12.5 degrees.", never
+  // an entry echoed after a prompt, which ends in ":".
+  const resultLine = /^-?[\d.][^:\n]* = [^:\n]*\.$/;
+
+  // A double click on a result selects and copies that line; elsewhere it
+  // selects a word, as the browser does.
+  transcript.addEventListener("dblclick", () => {
+    const selection = document.getSelection();
+    const node = selection.anchorNode;
+    if (node === null || node.nodeType !== Node.TEXT_NODE || !node.parentElement.classList.contains("chunk")) return;
+    let at = selection.anchorOffset;
+    for (let before = node.previousSibling; before !== null; before = before.previousSibling) at += before.length;
+    const chunk = node.parentElement;
+    const text = chunk.textContent;
+    const start = text.lastIndexOf("\n", at - 1) + 1;
+    const end = text.indexOf("\n", at) < 0 ? text.length : text.indexOf("\n", at);
+    const line = text.slice(start, end);
+    if (!resultLine.test(line)) return;
+    const range = document.createRange();
+    const place = (offset) => {
+      let child = chunk.firstChild;
+      for (; offset > child.length; child = child.nextSibling) offset -= child.length;
+      return [child, offset];
+    };
+    range.setStart(...place(start));
+    range.setEnd(...place(end));
+    selection.removeAllRanges();
+    selection.addRange(range);
+    copy(line, `Copied “${line}”.`);
   });
 
   document.getElementById("save").addEventListener("click", () => {
@@ -738,7 +774,8 @@
   });
 
   window.addEventListener("beforeunload", (event) => {
-    if (reloadingForUpdate || !/ degrees(\.| = )/.test(transcriptText())) return;
+    showNow();
+    if (reloadingForUpdate || !view.holdsResults) return;
     event.preventDefault();
     event.returnValue = "";
   });

@@ -402,6 +402,39 @@ async function main() {
   await longUse.waitForResults((code, argument) => page.evaluate(code, argument), resultLine, 30, session.patience);
   session.checkPrinted("", await page.pdf(), resultLine, 30);
 
+  // A double click on the newest result copies that line; one on the menu before it
+  // selects a word only: the statuses said show it.
+  const newestResult = (await keyboard.transcript()).split("\n").filter((line) => / degrees(\.| = )/.test(line))
+    .pop();
+  const middleOf = (text) => page.evaluate((wanted) => {
+    let last = null;
+    const walker = document.createTreeWalker(document.getElementById("transcript"), NodeFilter.SHOW_TEXT);
+    for (let node = walker.nextNode(); node !== null; node = walker.nextNode()) {
+      if (node.data.includes(wanted)) last = node;
+    }
+    const range = document.createRange();
+    const at = last.data.lastIndexOf(wanted) + 2;
+    range.setStart(last, at);
+    range.setEnd(last, at + 1);
+    const box = range.getBoundingClientRect();
+    return { x: box.left + box.width / 2, y: box.top + box.height / 2 };
+  }, text);
+  await page.evaluate(() => {
+    window.pellumarStatuses = [];
+    new MutationObserver(() => window.pellumarStatuses.push(document.getElementById("status").textContent))
+      .observe(document.getElementById("status"), { childList: true, characterData: true, subtree: true });
+  });
+  const menuPoint = await middleOf(menu);
+  await page.mouse.dblclick(menuPoint.x, menuPoint.y);
+  const resultPoint = await middleOf(newestResult);
+  await page.mouse.dblclick(resultPoint.x, resultPoint.y);
+  await session.waitForCopyAnswer((code) => page.evaluate(code), "Copied “");
+  const resultCopied = await page.evaluate(() => navigator.clipboard.readText());
+  const statuses = await page.evaluate(() => window.pellumarStatuses.filter((text) => text !== ""));
+  check(resultCopied === newestResult && JSON.stringify(statuses) === JSON.stringify([`Copied “${newestResult}”.`]),
+    "a double click on a result copies that line, and one on the menu copies nothing",
+    JSON.stringify({ resultCopied, newestResult, statuses }));
+
   // The manual opens beside the page.
   const [manual] = await Promise.all([page.waitForEvent("popup"), page.click("#manual")]);
   await manual.waitForLoadState();

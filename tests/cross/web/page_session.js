@@ -109,11 +109,12 @@ async function waitForTranscript(console_, test, timeout = patience) {
   return text;
 }
 
-// After Copy: waits until the page says the clipboard's write has resolved, which
-// comes after the write; an earlier paste's status may still show. Gives the status.
-function waitForCopyAnswer(evaluate) {
+// After Copy, or a result copied: waits until the page says the clipboard's write has
+// resolved, which comes after the write; an earlier paste's or copy's status may still
+// show. Gives the status.
+function waitForCopyAnswer(evaluate, done = "Copied the transcript.") {
   return waitForTranscript({ transcript: () => evaluate(() => document.getElementById("status").textContent) },
-    (text) => text.startsWith("Copied") || text.startsWith("Could not copy"));
+    (text) => text.startsWith(done) || text.startsWith("Could not copy"));
 }
 
 // Types each step's keys once the transcript ends with the step's prompt.
