@@ -6,11 +6,13 @@
 # git archive of HEAD, packaging/debian as its debian/ (with doc/copyright), built
 # into source and binary packages by sbuild in a clean Debian 12 chroot that mmdebstrap
 # makes from Debian's archive, so that a Build-Depends left out fails the build; then
-# lintian, with no error or warning, and the package's autopkgtest in the same chroot. As root, on Debian 12,
-# with mmdebstrap, sbuild, autopkgtest, lintian and uidmap (.ci/install-packages).
+# lintian, with no error or warning, and the package's autopkgtest in the same chroot.
+# As root, on Debian 12, with mmdebstrap, sbuild, autopkgtest, lintian and uidmap
+# (.ci/install-packages).
 # PELLUMAR_DEBIAN_CHROOT names a chroot tarball to use instead of a new one.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+. tests/packaging/debian_chroot.sh
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/pellumar-debian.XXXXXX")
 trap 'rm -rf "$work"' EXIT
@@ -30,9 +32,7 @@ cp doc/copyright "$tree/debian/copyright"
 
 chroot_tarball=${PELLUMAR_DEBIAN_CHROOT:-$work/bookworm.tar}
 if [ ! -f "$chroot_tarball" ]; then
-  mmdebstrap --quiet --variant=buildd bookworm "$chroot_tarball" \
-    "deb http://deb.debian.org/debian bookworm main" \
-    "deb http://deb.debian.org/debian-security bookworm-security main"
+  debian_12_chroot --variant=buildd "$chroot_tarball"
 fi
 
 # Warnings are errors here (the profile pkg.pellumar.werror), with dpkg-buildflags'

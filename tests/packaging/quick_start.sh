@@ -9,6 +9,7 @@
 # ended at once. As root, on Debian 12, with mmdebstrap (.ci/install-packages).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+. tests/packaging/debian_chroot.sh
 
 quick_start=$(sed -n '/^## Quick start/,/^## /p' README.md)
 packages=$(sed -n 's/^sudo apt install //p' <<<"$quick_start")
@@ -22,14 +23,11 @@ trap 'rm -rf "$work"' EXIT
 git archive --format=tar --prefix=pellumar/ HEAD | tar -xf - -C "$work"
 printf '%s\n' "$commands" >"$work/commands"
 echo "packages: $packages"
-# shellcheck disable=SC2086 # the packages are words
-mmdebstrap --quiet --variant=minbase --include="$(tr ' ' ',' <<<"$packages")" \
+debian_12_chroot --variant=minbase --include="$(tr ' ' ',' <<<"$packages")" \
   --customize-hook="copy-in $work/pellumar $work/commands /root" \
   --customize-hook='chroot "$1" sh -c "cd /root/pellumar && while read -r command; do
       printf \"\\n\$ %s\\n\" \"\$command\"; sh -c \"\$command\" </dev/null || exit 1; done < /root/commands"' \
-  bookworm /dev/null \
-  "deb http://deb.debian.org/debian bookworm main" \
-  "deb http://deb.debian.org/debian-security bookworm-security main" >"$work/log" 2>&1 || {
+  /dev/null >"$work/log" 2>&1 || {
   tail -n 200 "$work/log"
   echo "the quick start failed on a fresh Debian 12 with $packages" >&2
   exit 1
