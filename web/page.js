@@ -54,6 +54,7 @@
     unshown: "",
     lastLine: "",  // the line the entry continues, up to its prompt
     following: true,  // the newest line is kept in view unless the reader scrolled back
+    scrolledTo: 0,  // the console's scroll position last set or seen
     holdsResults: false,  // for the question before the page is left
   };
 
@@ -199,18 +200,23 @@
     scrollToEnd();
   }
 
-  // The newest line is kept in view while the transcript is scrolled to its end. Chunks
-  // off screen have a guessed height until they are laid out, and wrapped lines make
-  // them taller than the guess: when that grows the transcript, it is scrolled to its
-  // end again, before the scroll that the growth causes could be taken for the
-  // reader's.
+  // The newest line is kept in view until the reader scrolls up, and again once the
+  // reader is back at the end. Chunks off screen have a guessed height until they are
+  // laid out, and wrapped lines make them taller than the guess: the transcript then
+  // grows below the view, which is scrolled to its end again; so being short of the
+  // end is no sign of the reader's scroll, while a scroll above the place last set is.
   function scrollToEnd() {
     consoleBox.scrollTop = consoleBox.scrollHeight;
+    view.scrolledTo = consoleBox.scrollTop;
   }
 
   consoleBox.addEventListener("scroll", () => {
-    view.following = windowAtEnd() &&
-      consoleBox.scrollTop + consoleBox.clientHeight >= consoleBox.scrollHeight - 8;
+    if (windowAtEnd() && consoleBox.scrollTop + consoleBox.clientHeight >= consoleBox.scrollHeight - 8) {
+      view.following = true;
+    } else if (consoleBox.scrollTop < view.scrolledTo - 1 || !windowAtEnd()) {
+      view.following = false;
+    }
+    view.scrolledTo = consoleBox.scrollTop;
   }, { passive: true });
 
   const sizeWatch = new ResizeObserver(() => {

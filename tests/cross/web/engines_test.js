@@ -22,13 +22,14 @@ const options = session.parseOptions();
 
 // What the test needs of a browser, over either driver: load, run a function in the
 // page, type keys ("\n" as Enter, "^c" and "^v" as Ctrl+C and Ctrl+V, "↑" and "↓" as the
-// arrows), click an element by its id, print the page to a PDF where the driver can,
-// and close.
+// arrows), click an element by its id, resize the window, print the page to a PDF
+// where the driver can, and close.
 async function firefox() {
   const puppeteer = require("puppeteer-core");
   const browser = await puppeteer.launch({ browser: "firefox", executablePath: options.firefox, headless: true });
   const page = await browser.newPage();
-  await page.setViewport({ width: 1280, height: 800 });
+  const resize = (width, height) => page.setViewport({ width, height });
+  await resize(1280, 800);
   // The page asks before it is left with results on it; the test says yes.
   const dialogs = [];
   page.on("dialog", (dialog) => {
@@ -52,6 +53,7 @@ async function firefox() {
       }
     },
     click: (id) => page.click(`#${id}`),
+    resize,
     // Sizes in centimetres, the unit of WebDriver BiDi, which puppeteer's paper names miss.
     print: async () => Buffer.from(await page.pdf({ width: "21cm", height: "29.7cm" })),
     close: () => browser.close(),
@@ -66,7 +68,8 @@ async function webkit() {
     browserName: "MiniBrowser",
     "webkitgtk:browserOptions": { binary: options.minibrowser, args: ["--automation"] },
   })).build();
-  await driver.manage().window().setRect({ width: 1280, height: 900 });
+  const resize = (width, height) => driver.manage().window().setRect({ width, height });
+  await resize(1280, 900);
   return {
     goto: (address) => driver.get(address),
     reload: () => driver.navigate().refresh(),
@@ -82,6 +85,7 @@ async function webkit() {
       await actions.perform();
     },
     click: (id) => driver.findElement(By.id(id)).click(),
+    resize,
     close: async () => {
       await driver.quit();
       await service.kill();
@@ -237,6 +241,16 @@ async function fromTheFileSystem(browser, engine) {
     "are in view", JSON.stringify(newest));
   check(afterMs <= 3 * emptyMs, `${engine}: after 175,000 conversions Enter is answered in ` +
     `${afterMs.toFixed(1)} ms, at most 3 times the ${emptyMs.toFixed(1)} ms before`);
+
+  // As narrow as a phone, where lines wrap (WebKit's MiniBrowser keeps its window at
+  // least 447 px wide): after a paste of 2,000 conversions the newest line and the
+  // entry are in view.
+  await browser.resize(375, 667);
+  const narrow = await timedPaste(2000);
+  const newestNarrow = await browser.evaluate(longUse.newestInView);
+  check(narrow.shown === 2000 && newestNarrow.inView && newestNarrow.width < 500, `${engine}: ` +
+    `${newestNarrow.width} px wide, after a paste of 2,000 conversions the newest line, with the prompt, and ` +
+    "the entry are in view", JSON.stringify({ ...narrow, ...newestNarrow }));
 }
 
 async function served(browser, engine) {

@@ -111,7 +111,7 @@ async function theWindowMoves(page) {
 
 async function main() {
   const browser = await chromium.launch({ executablePath: options.chromium, args: session.chromiumFlags() });
-  const page = await browser.newPage({ viewport: { width: 1000, height: 760 } });
+  const page = await browser.newPage({ viewport: { width: 1280, height: 800 } });
   const errors = [];
   page.on("pageerror", (error) => errors.push(String(error)));
   await page.goto(url.pathToFileURL(path.resolve(options.page)).href);
