@@ -80,6 +80,20 @@ async function theWindowMoves(page) {
     saved.startsWith("Welcome to Pellumar") && hiddenChunks > 0, `Save gives all ${kept} results, ` +
     `with ${hiddenChunks} chunks of the transcript hidden`, saved.slice(0, 200));
 
+  // On paper every chunk shows, hidden on the screen or not (printing the whole would
+  // take thousands of pages; the Chromium and Firefox tests print a short transcript).
+  await page.emulateMedia({ media: "print" });
+  const printed = await evaluate(() => ({
+    hiddenShown: Array.from(document.querySelectorAll(".chunk[hidden], .run[hidden]"),
+      (element) => getComputedStyle(element).display).every((display) => display === "block"),
+    hidden: document.querySelectorAll(".chunk[hidden], .run[hidden]").length,
+    notes: Array.from(document.querySelectorAll(".window-note"), (note) => getComputedStyle(note).display),
+  }));
+  await page.emulateMedia({ media: "screen" });
+  check(printed.hidden > 0 && printed.hiddenShown && printed.notes.every((display) => display === "none"),
+    `printed, the ${printed.hidden} chunks and runs hidden on the screen show, and the window's notes do not`,
+    JSON.stringify(printed));
+
   const presses = await evaluate(showLaterToTheEnd);
   await page.press("#entry", "Enter");
   await page.waitForFunction((text) => document.getElementById("transcript").textContent.endsWith(text),
