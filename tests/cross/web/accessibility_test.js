@@ -4,7 +4,9 @@
 
 // The page as axe-core judges it, in headless Chromium: no violation of WCAG 2.2 AA or
 // of axe's best practices, in the light and the dark theme, on a desktop window and a
-// phone, at the start of a run, in the middle of a correction, and after the end.
+// phone, at the start of a run, in the middle of a correction, after the end, and with
+// a transcript so long that its earlier lines are hidden, moved back to show the later
+// lines' note too.
 //
 // Usage: accessibility_test.js --page INDEX.HTML --chromium PATH --host-terminal SCRIPT
 //                              --host PROGRAM --pause-ms MS
@@ -15,6 +17,7 @@ const fs = require("node:fs");
 const path = require("node:path");
 const url = require("node:url");
 const session = require("./page_session.js");
+const longUse = require("./long_use.js");
 const { menu, endOfRun, check } = session;
 
 const options = session.parseOptions();
@@ -53,6 +56,20 @@ async function main() {
       await session.typeSteps(console_, [["Please re-enter:", "30\n"], ["Seconds:", "30\n"], [menu, "3\n"]]);
       await session.waitForTranscript(console_, (text) => text.endsWith(endOfRun));
       await judge(page, `${where}, after the end`);
+      await page.evaluate((text) => {
+        const data = new DataTransfer();
+        data.setData("text/plain", text);
+        document.getElementById("entry").dispatchEvent(new ClipboardEvent("paste",
+          { clipboardData: data, bubbles: true, cancelable: true }));
+      }, longUse.pastedConversion.repeat(15000));
+      await longUse.waitForResults((code, argument) => page.evaluate(code, argument), longUse.pastedResult, 15000,
+        10 * session.patience);
+      await page.click("#show-earlier");
+      const notes = await page.evaluate(() => [document.getElementById("earlier").hidden,
+        document.getElementById("later").hidden]);
+      check(JSON.stringify(notes) === "[false,false]", `${where}: both of the window's notes show`,
+        JSON.stringify(notes));
+      await judge(page, `${where}, with earlier and later lines hidden`);
       await context.close();
     }
   }

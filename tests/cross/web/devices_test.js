@@ -60,6 +60,10 @@ function layout() {
     headerPx: Math.round(document.querySelector("header").getBoundingClientRect().height),
     consoleBox: JSON.stringify(log.getBoundingClientRect()),
     status: document.getElementById("status").textContent,
+    statusOnTop: (() => {
+      const box = document.getElementById("status").getBoundingClientRect();
+      return document.elementFromPoint(box.left + box.width / 2, box.top + box.height / 2)?.id === "status";
+    })(),
     description: shown("about"),
     inputmode: entry.inputMode,
     enterkeyhint: entry.enterKeyHint,
@@ -139,8 +143,8 @@ async function main() {
       check(shown === before + count && facts.newestLineInView && newest.inView,
         `a 375 px phone: after a paste of ${count} conversions the newest line and the entry are in view`,
         JSON.stringify({ shown, expected: before + count, ...facts, ...newest }));
-      check(facts.status !== "" && facts.consoleBox === quiet.consoleBox, `a 375 px phone: the status line ` +
-        `"${facts.status}" leaves the console where it was`, JSON.stringify({ quiet: quiet.consoleBox, ...facts }));
+      check(facts.status !== "" && facts.statusOnTop && facts.consoleBox === quiet.consoleBox, `a 375 px phone: ` +
+        `the status line "${facts.status}" shows above the transcript and leaves the console where it was`, JSON.stringify({ quiet: quiet.consoleBox, ...facts }));
     }
     await page.press("#entry", "Enter");
     await page.waitForFunction((text) => document.getElementById("transcript").textContent.endsWith(text),
