@@ -211,32 +211,33 @@ async function fromTheFileSystem(browser, engine) {
 
   // Long use at 1280 px: pastes of 25,000 conversions on a page that has next to none,
   // then 75,000 more, then 25,000 again after 125,000, each answered to its end; the
-  // last as fast as the first (the quicker of two each, as the machine may be busy),
-  // the newest line and the entry in view at the end, and Enter answered about as fast
-  // as before.
+  // last as quick as the first, in the browser's processor time, which a busy machine
+  // lengthens far less than the clock's (the quicker of two each), the newest line and
+  // the entry in view at the end, and Enter answered about as fast as before.
   const emptyMs = await browser.evaluate(longUse.answerTimes, 9);
   const timedPaste = async (count) => {
     await browser.evaluate(longUse.startCountingResults, longUse.pastedResult);
     await copy(browser, longUse.pastedConversion.repeat(count));
     const start = Date.now();
+    const startCpu = session.descendantsCpuSeconds();
     await browser.type("^v");
     const shown = await longUse.waitForResults(browser.evaluate, longUse.pastedResult, count, 20 * session.patience,
       longUse.resultsCounted);
-    return { count, shown, seconds: (Date.now() - start) / 1000 };
+    return { count, shown, seconds: (Date.now() - start) / 1000, cpu: session.descendantsCpuSeconds() - startCpu };
   };
   const pastes = [];
   for (const count of [25000, 25000, 75000, 25000, 25000]) pastes.push(await timedPaste(count));
-  const first = Math.min(pastes[0].seconds, pastes[1].seconds);
-  const last = Math.min(pastes[3].seconds, pastes[4].seconds);
+  const first = Math.min(pastes[0].cpu, pastes[1].cpu);
+  const last = Math.min(pastes[3].cpu, pastes[4].cpu);
   const newest = await browser.evaluate(longUse.newestInView);
   const afterMs = await browser.evaluate(longUse.answerTimes, 9);
   console.log(`figures: ${engine}, pastes of ${pastes.map((paste_) => `${paste_.count} conversions in ` +
-    `${paste_.seconds.toFixed(1)} s`).join(", ")}; Enter to answer ${emptyMs.toFixed(1)} ms empty, ` +
+    `${paste_.seconds.toFixed(1)} s (${paste_.cpu.toFixed(1)} s of processor time)`).join(", ")}; Enter to answer ${emptyMs.toFixed(1)} ms empty, ` +
     `${afterMs.toFixed(1)} ms after (${(afterMs / emptyMs).toFixed(2)} times)`);
   check(pastes.every((paste_) => paste_.shown === paste_.count), `${engine}: pastes of 25,000 to 75,000 ` +
     "conversions are each answered to their end", JSON.stringify(pastes));
   check(last <= 1.5 * first, `${engine}: 25,000 conversions pasted after 125,000 are answered in ` +
-    `${last.toFixed(1)} s, at most 1.5 times the ${first.toFixed(1)} s on a fresh page`);
+    `${last.toFixed(1)} s of processor time, at most 1.5 times the ${first.toFixed(1)} s on a fresh page`);
   check(newest.inView, `${engine}: after 175,000 conversions the newest line, with the prompt, and the entry ` +
     "are in view", JSON.stringify(newest));
   check(afterMs <= 3 * emptyMs, `${engine}: after 175,000 conversions Enter is answered in ` +

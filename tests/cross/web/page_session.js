@@ -182,6 +182,34 @@ function checkPrinted(where, pdf, line, count) {
     "without the controls", printed.slice(0, 600));
 }
 
+// The processor time, in seconds, that the live processes this test started (the
+// browser and its helpers) have taken so far: unlike the clock, it grows little with
+// the machine's load, so that two of a run's measures can be compared on a busy
+// machine. Linux's /proc.
+function descendantsCpuSeconds() {
+  const parents = new Map();
+  const ticks = new Map();
+  for (const name of fs.readdirSync("/proc").filter((entry) => /^\d+$/.test(entry))) {
+    let stat;
+    try {
+      stat = fs.readFileSync(`/proc/${name}/stat`, "utf8");
+    } catch {
+      continue;  // ended meanwhile
+    }
+    // After the command's name in parentheses: state, parent, ..., user and system time.
+    const fields = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
+    parents.set(Number(name), Number(fields[1]));
+    ticks.set(Number(name), Number(fields[11]) + Number(fields[12]));
+  }
+  let sum = 0;
+  for (const [pid, taken] of ticks) {
+    let up = parents.get(pid);
+    while (up !== undefined && up > 1 && up !== process.pid) up = parents.get(up);
+    if (up === process.pid) sum += taken;
+  }
+  return sum / Number(execFileSync("getconf", ["CLK_TCK"]));
+}
+
 // Chromium's flags for a closed network; as root it also needs --no-sandbox.
 function chromiumFlags() {
   const flags = ["--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
@@ -193,5 +221,5 @@ function chromiumFlags() {
 module.exports = {
   menu, decimalPrompt, endOfRun, patience, parseOptions, check, finish, run, pageTranscript, keyboardConsole,
   hostTranscript, hostRun, sleep, waitForTranscript, waitForCopyAnswer, typeSteps, runShowsAsAtATerminal, exampleSteps, farewellStep,
-  pastedSteps, pastedLines, serve, checkPrinted, chromiumFlags, showsTranscript,
+  pastedSteps, pastedLines, serve, checkPrinted, descendantsCpuSeconds, chromiumFlags, showsTranscript,
 };
