@@ -144,7 +144,8 @@ async function main() {
         `a 375 px phone: after a paste of ${count} conversions the newest line and the entry are in view`,
         JSON.stringify({ shown, expected: before + count, ...facts, ...newest }));
       check(facts.status !== "" && facts.statusOnTop && facts.consoleBox === quiet.consoleBox, `a 375 px phone: ` +
-        `the status line "${facts.status}" shows above the transcript and leaves the console where it was`, JSON.stringify({ quiet: quiet.consoleBox, ...facts }));
+        `the status line "${facts.status}" shows above the transcript and leaves the console where it was`,
+      JSON.stringify({ quiet: quiet.consoleBox, ...facts }));
     }
     await page.press("#entry", "Enter");
     await page.waitForFunction((text) => document.getElementById("transcript").textContent.endsWith(text),

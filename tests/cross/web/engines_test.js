@@ -231,9 +231,10 @@ async function fromTheFileSystem(browser, engine) {
   const last = Math.min(pastes[3].cpu, pastes[4].cpu);
   const newest = await browser.evaluate(longUse.newestInView);
   const afterMs = await browser.evaluate(longUse.answerTimes, 9);
-  console.log(`figures: ${engine}, pastes of ${pastes.map((paste_) => `${paste_.count} conversions in ` +
-    `${paste_.seconds.toFixed(1)} s (${paste_.cpu.toFixed(1)} s of processor time)`).join(", ")}; Enter to answer ${emptyMs.toFixed(1)} ms empty, ` +
-    `${afterMs.toFixed(1)} ms after (${(afterMs / emptyMs).toFixed(2)} times)`);
+  const pasteFigures = pastes.map((paste_) => `${paste_.count} conversions in ${paste_.seconds.toFixed(1)} s ` +
+    `(${paste_.cpu.toFixed(1)} s of processor time)`);
+  console.log(`figures: ${engine}, pastes of ${pasteFigures.join(", ")}; Enter to answer ${emptyMs.toFixed(1)} ms ` +
+    `empty, ${afterMs.toFixed(1)} ms after (${(afterMs / emptyMs).toFixed(2)} times)`);
   check(pastes.every((paste_) => paste_.shown === paste_.count), `${engine}: pastes of 25,000 to 75,000 ` +
     "conversions are each answered to their end", JSON.stringify(pastes));
   check(last <= 1.5 * first, `${engine}: 25,000 conversions pasted after 125,000 are answered in ` +

@@ -135,9 +135,10 @@ function newestInView() {
   const line = range.getBoundingClientRect();
   const box = document.getElementById("console").getBoundingClientRect();
   const entry = document.getElementById("entry").getBoundingClientRect();
+  const inView = line.bottom > line.top && line.top >= box.top && line.bottom <= box.bottom + 1 && entry.top >= 0 &&
+    entry.bottom <= window.innerHeight;
   return { width: window.innerWidth, lineTop: Math.round(line.top), lineBottom: Math.round(line.bottom),
-    boxTop: Math.round(box.top), boxBottom: Math.round(box.bottom), inView: line.bottom > line.top && line.top >= box.top &&
-      line.bottom <= box.bottom + 1 && entry.top >= 0 && entry.bottom <= window.innerHeight };
+    boxTop: Math.round(box.top), boxBottom: Math.round(box.bottom), inView };
 }
 
 // In the page: the console scrolled to its top, "Show earlier lines" pressed until no

@@ -162,8 +162,8 @@ async function main() {
   console.log(`figures: ${conversions} conversions pasted (${(pasteBytes / 1048576).toFixed(2)} MiB) ` +
     `in ${pasteSeconds.toFixed(1)} s; longest task ${watch.longestTaskMs?.toFixed(0)} ms, longest timer gap ` +
     `${watch.longestGapMs.toFixed(0)} ms (ending ${(watch.longestGapEndMs / 1000).toFixed(1)} s in); Enter to ` +
-    `answer ${emptyMs.toFixed(1)} ms empty, ${afterMs.toFixed(1)} ms after (${ratio.toFixed(2)} times); renderer ${startMiB.toFixed(0)} MiB at the start, ` +
-    `${endMiB.toFixed(0)} MiB after`);
+    `answer ${emptyMs.toFixed(1)} ms empty, ${afterMs.toFixed(1)} ms after (${ratio.toFixed(2)} times); renderer ` +
+    `${startMiB.toFixed(0)} MiB at the start, ${endMiB.toFixed(0)} MiB after`);
   if (options.figures) {
     await browser.close();
     return;
