@@ -212,8 +212,10 @@ async function fromTheFileSystem(browser, engine) {
   // Long use at 1280 px: pastes of 25,000 conversions on a page that has next to none,
   // then 75,000 more, then 25,000 again after 125,000, each answered to its end; the
   // last as quick as the first, in the browser's processor time, which a busy machine
-  // lengthens far less than the clock's (the quicker of two each), the newest line and
-  // the entry in view at the end, and Enter answered about as fast as before.
+  // lengthens far less than the clock's (the quicker of two each; when the later are
+  // slower, two more are pasted, since a cost that grows with the transcript stays and
+  // a busy moment passes), the newest line and the entry in view at the end, and Enter
+  // answered about as fast as before.
   const emptyMs = await browser.evaluate(longUse.answerTimes, 9);
   const timedPaste = async (count) => {
     await browser.evaluate(longUse.startCountingResults, longUse.pastedResult);
@@ -228,7 +230,11 @@ async function fromTheFileSystem(browser, engine) {
   const pastes = [];
   for (const count of [25000, 25000, 75000, 25000, 25000]) pastes.push(await timedPaste(count));
   const first = Math.min(pastes[0].cpu, pastes[1].cpu);
-  const last = Math.min(pastes[3].cpu, pastes[4].cpu);
+  if (Math.min(pastes[3].cpu, pastes[4].cpu) > 1.5 * first) {
+    for (const count of [25000, 25000]) pastes.push(await timedPaste(count));
+  }
+  const last = Math.min(...pastes.slice(3).map((paste_) => paste_.cpu));
+  const total = pastes.reduce((sum, paste_) => sum + paste_.count, 0).toLocaleString("en");
   const newest = await browser.evaluate(longUse.newestInView);
   const afterMs = await browser.evaluate(longUse.answerTimes, 9);
   const pasteFigures = pastes.map((paste_) => `${paste_.count} conversions in ${paste_.seconds.toFixed(1)} s ` +
@@ -237,11 +243,11 @@ async function fromTheFileSystem(browser, engine) {
     `empty, ${afterMs.toFixed(1)} ms after (${(afterMs / emptyMs).toFixed(2)} times)`);
   check(pastes.every((paste_) => paste_.shown === paste_.count), `${engine}: pastes of 25,000 to 75,000 ` +
     "conversions are each answered to their end", JSON.stringify(pastes));
-  check(last <= 1.5 * first, `${engine}: 25,000 conversions pasted after 125,000 are answered in ` +
+  check(last <= 1.5 * first, `${engine}: 25,000 conversions pasted after 125,000 or more are answered in ` +
     `${last.toFixed(1)} s of processor time, at most 1.5 times the ${first.toFixed(1)} s on a fresh page`);
-  check(newest.inView, `${engine}: after 175,000 conversions the newest line, with the prompt, and the entry ` +
+  check(newest.inView, `${engine}: after ${total} conversions the newest line, with the prompt, and the entry ` +
     "are in view", JSON.stringify(newest));
-  check(afterMs <= 3 * emptyMs, `${engine}: after 175,000 conversions Enter is answered in ` +
+  check(afterMs <= 3 * emptyMs, `${engine}: after ${total} conversions Enter is answered in ` +
     `${afterMs.toFixed(1)} ms, at most 3 times the ${emptyMs.toFixed(1)} ms before`);
 
   // As narrow as a phone, where lines wrap (WebKit's MiniBrowser keeps its window at

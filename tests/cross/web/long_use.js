@@ -94,10 +94,12 @@ function occurrences(text) {
 
 // In the page: from now on counts the text in what is added to the transcript, each
 // write a text node of its own, so that counting costs nothing more on a long
-// transcript; resultsCounted gives the count.
+// transcript; resultsCounted gives the count. The count before, if any, stops: each
+// would otherwise go on adding its cost to every later paste's.
 function startCountingResults(text) {
+  window.pellumarCounted?.observer.disconnect();
   const counted = { count: 0, tail: "" };
-  new MutationObserver((changes) => {
+  counted.observer = new MutationObserver((changes) => {
     for (const change of changes) {
       for (const node of change.addedNodes) {
         if (node.nodeType !== Node.TEXT_NODE) continue;
@@ -106,7 +108,8 @@ function startCountingResults(text) {
         counted.tail = data.slice(-(text.length - 1));
       }
     }
-  }).observe(document.getElementById("transcript"), { childList: true, subtree: true });
+  });
+  counted.observer.observe(document.getElementById("transcript"), { childList: true, subtree: true });
   window.pellumarCounted = counted;
   return true;
 }
