@@ -23,9 +23,11 @@ const lighthouse = path.join(path.dirname(require.resolve("lighthouse/package.js
 // Lighthouse simulates a mid-range phone by slowing the observed work by a factor
 // meant for a quick, idle machine. Where the machine is slower, or loaded (Lighthouse
 // measures it first, as its benchmark index), the factor is lowered in proportion, as
-// Lighthouse's guide to throttling advises, and the page audited again.
+// Lighthouse's guide to throttling advises, and the page audited again, up to twice:
+// a load that grows between two audits leaves the second slower than its factor says.
 const idleBenchmarkIndex = 2500;
 const phoneSlowdown = 4;
+const audits = 3;
 
 function audit(url, reportFile, cpuSlowdown) {
   execFileSync(process.execPath, [lighthouse, url, "--quiet", "--output=json", `--output-path=${reportFile}`,
@@ -42,8 +44,9 @@ async function main() {
   let report;
   try {
     report = audit(server.url, reportFile, phoneSlowdown);
-    const benchmarkIndex = report.environment.benchmarkIndex;
-    if (report.categories.performance.score < 0.95 && benchmarkIndex < idleBenchmarkIndex) {
+    for (let audited = 1; audited < audits && report.categories.performance.score < 0.95 &&
+      report.environment.benchmarkIndex < idleBenchmarkIndex; audited += 1) {
+      const benchmarkIndex = report.environment.benchmarkIndex;
       const cpuSlowdown = Math.max(1, phoneSlowdown * benchmarkIndex / idleBenchmarkIndex);
       console.log(`performance ${Math.round(report.categories.performance.score * 100)} on a machine of benchmark ` +
         `index ${benchmarkIndex.toFixed(0)}; audited again with the processor slowed ${cpuSlowdown.toFixed(2)} times`);
