@@ -9,8 +9,8 @@
 # been built (by .ci/run, or by the presets and the quick start).
 #   tests/stress.sh [--runs RUNS] [--load LOAD] [GROUP...]
 # GROUP: page (the web build's page tests), windows (the Windows build's tests under
-# Wine), fast (the quick start's tree without the exhaustive, fuzz and memcheck tests);
-# all three by default. RUNS is 10 by default, LOAD twice the processors (nproc).
+# Wine), fast (the quick start's tree's fast tier) and fuzz (the clang build's libFuzzer
+# run); all four by default. RUNS is 10 by default, LOAD twice the processors (nproc).
 # Exits 1 unless every run passed; the logs of the failed runs are kept and named.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -22,18 +22,19 @@ while [ $# -gt 0 ]; do
   case "$1" in
     --runs) runs=$2; shift 2 ;;
     --load) load=$2; shift 2 ;;
-    page | windows | fast) groups+=("$1"); shift ;;
-    *) echo "usage: $0 [--runs RUNS] [--load LOAD] [page|windows|fast...]" >&2; exit 2 ;;
+    page | windows | fast | fuzz) groups+=("$1"); shift ;;
+    *) echo "usage: $0 [--runs RUNS] [--load LOAD] [page|windows|fast|fuzz...]" >&2; exit 2 ;;
   esac
 done
-[ ${#groups[@]} -gt 0 ] || groups=(page windows fast)
+[ ${#groups[@]} -gt 0 ] || groups=(page windows fast fuzz)
 
 # A fast test is given 120 s: one that blocks fails by its time, not by the run's.
 run_group() {
   case "$1" in
     page) ctest --preset web -L page ;;
     windows) ctest --preset windows ;;
-    fast) ctest --test-dir build -j "$(nproc)" -LE "exhaustive|fuzz|memcheck" --timeout 120 --output-on-failure ;;
+    fast) ctest --test-dir build -j "$(nproc)" -L fast --timeout 120 --output-on-failure ;;
+    fuzz) ctest --preset clang -L fuzz ;;
   esac
 }
 

@@ -27,4 +27,5 @@ function(pellumar_compare_with_host_test target)
             --program $<TARGET_FILE:pellumar_without_pause>
             --host ${host_calculator}
             ${ARGN})
+  set_tests_properties(end_to_end_${target} PROPERTIES LABELS fast)
 endfunction()

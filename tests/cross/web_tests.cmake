@@ -32,6 +32,7 @@ function(pellumar_web_end_to_end_tests)
   add_test(NAME pause_node
     COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/check_node_pause.py
             ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:pellumar> ${PELLUMAR_PAUSE_MS})
+  set_tests_properties(pause_node PROPERTIES LABELS fast)
   pellumar_page_test(chromium chromium_test.js --screenshot ${PROJECT_BINARY_DIR}/web-session.png)
   pellumar_page_test(long_use long_use_test.js --conversions 150000)
   # 10 MiB.

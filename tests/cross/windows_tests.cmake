@@ -39,6 +39,7 @@ function(pellumar_windows_end_to_end_tests)
   add_test(NAME path_helper_windows
     COMMAND sh ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/windows_path_helper.sh ${CMAKE_CROSSCOMPILING_EMULATOR}
             $<TARGET_FILE:pellumar_path>)
+  set_tests_properties(console_windows path_helper_windows PROPERTIES LABELS fast)
   set_tests_properties(unit_tests exhaustive end_to_end_windows console_windows path_helper_windows
                        PROPERTIES FIXTURES_REQUIRED wine)
 endfunction()

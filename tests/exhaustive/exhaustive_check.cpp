@@ -4,8 +4,13 @@
 // Every accepted entry of both conversions, checked against the exact integer
 // reference for the arithmetic and against printf("%g") for the display; every short
 // text, and every decimal that takes the short path, read by the scans, whole and in
-// pieces, and by std::from_chars; every number written by hand, against std::to_chars. An optional
-// argument N checks only every Nth case, for slow builds; a second, the threads to run on.
+// pieces, and by std::from_chars; every number written by hand, against std::to_chars.
+//   exhaustive_check [--stride N] [--library-sample M] [--threads T]
+// --stride N checks only every Nth case, a sample for slow builds and for the quick
+// start. --library-sample M shows only every Mth of the floats below 10^-5 that the
+// check takes: their display is the standard library's general conversion, the same
+// code in every build that links the same library, which one build for each library
+// checks whole. --threads T runs on T threads, 0 (the default) for one a processor.
 
 #include "conversion_arithmetic.hpp"
 #include "entry_scanning.hpp"
@@ -89,6 +94,10 @@ void check_larger_display(std::uint64_t index)
     check_display(standard_fallbacks::bit_cast<float>(static_cast<std::uint32_t>(index + thirty_bits)));
 }
 
+// Of the floats below the fast display's range, whose display is the standard
+// library's, every library_sample-th of those taken is shown.
+std::uint64_t library_stride = 1;
+
 void check_decimal_to_dms(std::uint64_t index)
 {
     const float input = standard_fallbacks::bit_cast<float>(static_cast<std::uint32_t>(index));
@@ -102,7 +111,9 @@ void check_decimal_to_dms(std::uint64_t index)
                static_cast<double>(parts.outseconds), expected.degrees, expected.minutes, expected.seconds);
     }
     // The parts are whole numbers below 60, whose display is checked once in main.
-    check_display(input);
+    if (input >= positional_notation::smallest || index % library_stride == 0) {
+        check_display(input);
+    }
 }
 
 void check_dms_to_decimal(std::uint64_t index)
@@ -401,17 +412,49 @@ void check_digit_writing()
     }
 }
 
+// The value of each option given, or its default.
+struct Options {
+    std::uint64_t stride = 1;
+    std::uint64_t library_sample = 1;
+    unsigned long threads = 0;
+};
+
+bool read_options(int argc, char** argv, Options& options)
+{
+    for (int argument = 1; argument + 1 < argc; argument += 2) {
+        const std::string_view name = argv[argument];
+        char* end = nullptr;
+        const unsigned long long value = std::strtoull(argv[argument + 1], &end, 10);
+        if (*end != '\0' || end == argv[argument + 1]) {
+            return false;
+        }
+        if (name == "--stride" && value > 0) {
+            options.stride = value;
+        } else if (name == "--library-sample" && value > 0) {
+            options.library_sample = value;
+        } else if (name == "--threads" && value <= 1024) {
+            options.threads = static_cast<unsigned long>(value);
+        } else {
+            return false;
+        }
+    }
+    return argc % 2 == 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    const std::uint64_t stride = argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 1;
-    const unsigned long threads = argc > 2 ? std::strtoul(argv[2], nullptr, 10) : 0;
-    if (stride == 0 || argc > 3 || threads > 1024) {
-        std::fprintf(stderr, "usage: %s [stride [threads, 0 for the processors allowed]]\n", argv[0]);
+    Options options;
+    if (!read_options(argc, argv, options)) {
+        std::fprintf(stderr,
+                     "usage: %s [--stride N] [--library-sample M] [--threads T, 0 for the processors allowed]\n",
+                     argv[0]);
         return 2;
     }
-    thread_count = threads > 0 ? static_cast<unsigned>(threads) : processors_allowed();
+    const std::uint64_t stride = options.stride;
+    library_stride = stride * options.library_sample;
+    thread_count = options.threads > 0 ? static_cast<unsigned>(options.threads) : processors_allowed();
     for (int part = 0; part < 60; ++part) {
         check_display(static_cast<float>(part));
     }
@@ -433,13 +476,14 @@ int main(int argc, char** argv)
     if (mismatch_found) {
         return EXIT_FAILURE;
     }
-    std::printf("checked every %llu. of %llu floats in [0, 30) and the display of those up to 2^18, %llu DMS "
+    std::printf("checked every %llu. of %llu floats in [0, 30) (the display of every %llu. below 10^-5) and the "
+                "display of those up to 2^18, %llu DMS "
                 "entries, the texts of up to %zu of \"%s\", %llu short decimals whose digits a float holds and "
                 "every %llu. of the %llu others, and %llu points halfway between floats with their neighbours, "
                 "and every number written by hand, on %u threads: all agree\n",
                 static_cast<unsigned long long>(stride), static_cast<unsigned long long>(floats_below_thirty),
-                static_cast<unsigned long long>(dms_entries), longest_text, text_alphabet.data(),
-                static_cast<unsigned long long>(float_digit_decimals),
+                static_cast<unsigned long long>(library_stride), static_cast<unsigned long long>(dms_entries),
+                longest_text, text_alphabet.data(), static_cast<unsigned long long>(float_digit_decimals),
                 static_cast<unsigned long long>(stride * longer_decimals_stride),
                 static_cast<unsigned long long>(all_short_decimals - float_digit_decimals),
                 static_cast<unsigned long long>(points_between_floats), thread_count);
