@@ -51,4 +51,7 @@ function(pellumar_web_end_to_end_tests)
   pellumar_page_test(lighthouse lighthouse_test.js --report ${PROJECT_BINARY_DIR}/lighthouse.json)
   # Lighthouse times the page: alone, so that the other browsers do not slow it.
   set_tests_properties(page_lighthouse PROPERTIES RUN_SERIAL ON)
+  # The two that take most of the page tests' time, which -LE slow leaves out while
+  # working on the page; CI runs them once, in the release's web build.
+  set_tests_properties(page_long_paste page_lighthouse PROPERTIES LABELS "page;slow")
 endfunction()

@@ -39,7 +39,7 @@ async function judge(page, where) {
 }
 
 async function main() {
-  const browser = await chromium.launch({ executablePath: options.chromium, args: session.chromiumFlags() });
+  const browser = await session.launchChromium(chromium, options);
   for (const [screen, profile] of [["desktop", { viewport: { width: 1000, height: 760 } }],
     ["Pixel 7", devices["Pixel 7"]]]) {
     for (const colorScheme of ["light", "dark"]) {

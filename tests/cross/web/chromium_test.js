@@ -131,7 +131,7 @@ async function firstPrompt(browser) {
 }
 
 async function main() {
-  const browser = await chromium.launch({ executablePath: options.chromium, args: session.chromiumFlags() });
+  const browser = await session.launchChromium(chromium, options);
   const context = await browser.newContext({ viewport: { width: 1000, height: 760 }, acceptDownloads: true });
   const page = await context.newPage();
   const requests = [];

@@ -86,7 +86,7 @@ function checkLayout(where, facts, touch) {
 }
 
 async function main() {
-  const browser = await chromium.launch({ executablePath: options.chromium, args: session.chromiumFlags() });
+  const browser = await session.launchChromium(chromium, options);
   // A long session, so that the transcript must scroll to keep its newest line in view.
   const steps = [...session.exampleSteps, [menu, "1\n"], ["Degrees:", "359\n"], ["Minutes:", "75\n"],
     ["Please re-enter:", "59\n"], ["Seconds:", "59\n"], [menu, "2\n"], [session.decimalPrompt, "0.00001\n"],

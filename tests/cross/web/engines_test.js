@@ -28,6 +28,7 @@ async function firefox() {
   const puppeteer = require("puppeteer-core");
   const browser = await puppeteer.launch({ browser: "firefox", executablePath: options.firefox, headless: true });
   const page = await browser.newPage();
+  page.setDefaultTimeout(session.patience);
   const resize = (width, height) => page.setViewport({ width, height });
   await resize(1280, 800);
   // The page asks before it is left with results on it; the test says yes.

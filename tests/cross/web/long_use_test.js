@@ -124,7 +124,7 @@ async function theWindowMoves(page) {
 }
 
 async function main() {
-  const browser = await chromium.launch({ executablePath: options.chromium, args: session.chromiumFlags() });
+  const browser = await session.launchChromium(chromium, options);
   const page = await browser.newPage({ viewport: { width: 1280, height: 800 } });
   const errors = [];
   page.on("pageerror", (error) => errors.push(String(error)));

@@ -218,8 +218,25 @@ function chromiumFlags() {
   return flags;
 }
 
+// Chromium under playwright-core, whose actions (a click, a wait for a selector) give
+// up after 30 s by default, which a loaded machine can take: in each context and page
+// made here they are bounded by the tests' patience instead, which only a fault uses up.
+async function launchChromium(chromium, options) {
+  const browser = await chromium.launch({ executablePath: options.chromium, args: chromiumFlags() });
+  for (const make of ["newContext", "newPage"]) {
+    const original = browser[make].bind(browser);
+    browser[make] = async (...settings) => {
+      const made = await original(...settings);
+      made.setDefaultTimeout(patience);
+      return made;
+    };
+  }
+  return browser;
+}
+
 module.exports = {
   menu, decimalPrompt, endOfRun, patience, parseOptions, check, finish, run, pageTranscript, keyboardConsole,
   hostTranscript, hostRun, sleep, waitForTranscript, waitForCopyAnswer, typeSteps, runShowsAsAtATerminal, exampleSteps, farewellStep,
-  pastedSteps, pastedLines, serve, checkPrinted, descendantsCpuSeconds, chromiumFlags, showsTranscript,
+  pastedSteps, pastedLines, serve, checkPrinted, descendantsCpuSeconds, chromiumFlags, launchChromium,
+  showsTranscript,
 };

@@ -48,6 +48,7 @@ async function main() {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), "pellumar-profile-"));
   const context = await chromium.launchPersistentContext(profile,
     { executablePath: options.chromium, args: session.chromiumFlags() });
+  context.setDefaultTimeout(session.patience);
   try {
     const page = context.pages()[0] ?? await context.newPage();
     const consoleErrors = [];
