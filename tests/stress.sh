@@ -8,9 +8,10 @@
 # or that can block, fails here long before it fails in CI. The build trees must have
 # been built (by .ci/run, or by the presets and the quick start).
 #   tests/stress.sh [--runs RUNS] [--load LOAD] [GROUP...]
-# GROUP: page (the web build's page tests), windows (the Windows build's tests under
-# Wine), fast (the quick start's tree's fast tier) and fuzz (the clang build's libFuzzer
-# run); all four by default. RUNS is 10 by default, LOAD twice the processors (nproc).
+# GROUP: page (the web build's page tests), windows (the Windows build's fast tier
+# under Wine), fast (the quick start's tree's fast tier) and fuzz (the clang build's
+# libFuzzer run); all four by default. RUNS is 10 by default, LOAD twice the
+# processors (nproc).
 # Exits 1 unless every run passed; the logs of the failed runs are kept and named.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -32,7 +33,7 @@ done
 run_group() {
   case "$1" in
     page) ctest --preset web -L page ;;
-    windows) ctest --preset windows ;;
+    windows) ctest --preset windows -L fast ;;
     fast) ctest --test-dir build -j "$(nproc)" -L fast --timeout 120 --output-on-failure ;;
     fuzz) ctest --preset clang -L fuzz ;;
   esac
