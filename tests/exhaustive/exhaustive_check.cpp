@@ -127,7 +127,8 @@ void check_dms_to_decimal(std::uint64_t index)
         report("DMS to decimal of %dd %dm %ds: computed %a, exact %a\n", indegrees, inminutes, inseconds,
                static_cast<double>(output), static_cast<double>(expected));
     }
-    check_display(output);
+    // Every result lies below 2^18, where the display of every float is checked on its
+    // own: showing each result again would check the same texts a second time.
 }
 
 // The threads the check runs on: the count asked for, or else one for each processor
@@ -462,6 +463,9 @@ int main(int argc, char** argv)
     const std::uint64_t dms_entries = std::uint64_t{32768} * 60 * 60;
     check_all(floats_below_thirty, stride, check_decimal_to_dms);
     check_all(dms_entries, stride, check_dms_to_decimal);
+    if (!(dms_to_decimal(32767, 59, 59) < standard_fallbacks::bit_cast<float>(beyond_tables_bits))) {
+        report("the largest DMS result lies beyond the floats whose display is checked\n");
+    }
     check_all(beyond_tables_bits - thirty_bits, stride, check_larger_display);
     constexpr std::size_t longest_text = 7;
     check_all_texts(stride, std::make_index_sequence<longest_text>());
