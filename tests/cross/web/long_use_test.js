@@ -49,17 +49,32 @@ function showLaterToTheEnd() {
   return presses;
 }
 
-// In the page: the console scrolled to halfway, and after a frame, where a character
-// there is; readingPlaceNow says where it is then.
-async function startReading() {
-  const box = document.getElementById("console");
-  box.scrollTop = box.scrollHeight / 2;
-  await new Promise((resolve) => requestAnimationFrame(resolve));
-  const bounds = box.getBoundingClientRect();
-  const place = document.caretRangeFromPoint(bounds.left + 40, bounds.top + bounds.height / 2);
-  place.setEnd(place.startContainer, Math.min(place.startOffset + 1, place.startContainer.length));
-  window.pellumarReading = place;
-  return Math.round(place.getBoundingClientRect().top);
+// In the page: once results are drawn, count of them and more to come, the reader
+// scrolls the console to halfway, there and then, and after a frame notes where a
+// character there is; readingPlaceNow says where it is later. Watching the drawn
+// results from inside the page starts the reading while the paste is surely still
+// answered, however slow the machine: a wait from outside may see it end first.
+function readWhenResultsAreDrawn(count) {
+  window.pellumarReadingStarted = new Promise((resolve) => {
+    const observer = new MutationObserver(() => {
+      const resultsThen = window.pellumarCounted.count;
+      if (resultsThen < count) return;
+      observer.disconnect();
+      const hiddenThen = document.querySelectorAll(".chunk[hidden]").length;
+      const box = document.getElementById("console");
+      box.scrollTop = box.scrollHeight / 2;
+      requestAnimationFrame(() => {
+        const bounds = box.getBoundingClientRect();
+        const place = document.caretRangeFromPoint(bounds.left + 40, bounds.top + bounds.height / 2);
+        place.setEnd(place.startContainer, Math.min(place.startOffset + 1, place.startContainer.length));
+        window.pellumarReading = place;
+        resolve({ place: Math.round(place.getBoundingClientRect().top), resultsThen, hiddenThen });
+      });
+    });
+    // Made after the count's observer, so told of each change after it.
+    observer.observe(document.getElementById("transcript"), { childList: true, subtree: true });
+  });
+  return true;
 }
 
 function readingPlaceNow() {
@@ -105,22 +120,21 @@ async function theWindowMoves(page) {
 
   const more = 20000;
   await evaluate(longUse.startCountingResults, longUse.pastedResult);
+  await evaluate(readWhenResultsAreDrawn, 100);
   await evaluate((text) => {
     const data = new DataTransfer();
     data.setData("text/plain", text);
     document.getElementById("entry").dispatchEvent(new ClipboardEvent("paste",
       { clipboardData: data, bubbles: true, cancelable: true }));
   }, longUse.pastedConversion.repeat(more));
-  await longUse.waitForResults(evaluate, longUse.pastedResult, 100, session.patience, longUse.resultsCounted);
-  const placeBefore = await evaluate(startReading);
-  const hiddenBefore = await evaluate(() => document.querySelectorAll(".chunk[hidden]").length);
+  const { place: placeBefore, resultsThen, hiddenThen } = await evaluate(() => window.pellumarReadingStarted);
   const shown = await longUse.waitForResults(evaluate, longUse.pastedResult, more, 10 * session.patience,
     longUse.resultsCounted);
   const placeAfter = await evaluate(readingPlaceNow);
   const hiddenAfter = await evaluate(() => document.querySelectorAll(".chunk[hidden]").length);
-  check(shown === more && Math.abs(placeAfter - placeBefore) <= 2 && hiddenAfter > hiddenBefore,
-    `reading back while ${more} conversions are answered, the line read stays in place as ` +
-    `${hiddenAfter - hiddenBefore} more chunks are hidden`, JSON.stringify({ shown, placeBefore, placeAfter }));
+  check(resultsThen < more && shown === more && Math.abs(placeAfter - placeBefore) <= 2 && hiddenAfter > hiddenThen,
+    `reading back from the ${resultsThen}th of ${more} conversions to their end, the line read stays in place ` +
+    `as ${hiddenAfter - hiddenThen} more chunks are hidden`, JSON.stringify({ shown, placeBefore, placeAfter }));
 }
 
 async function main() {
