@@ -464,7 +464,7 @@ int main(int argc, char** argv)
     check_all(floats_below_thirty, stride, check_decimal_to_dms);
     check_all(dms_entries, stride, check_dms_to_decimal);
     if (!(dms_to_decimal(32767, 59, 59) < standard_fallbacks::bit_cast<float>(beyond_tables_bits))) {
-        report("the largest DMS result lies beyond the floats whose display is checked\n");
+        report("%s\n", "the largest DMS result lies beyond the floats whose display is checked");
     }
     check_all(beyond_tables_bits - thirty_bits, stride, check_larger_display);
     constexpr std::size_t longest_text = 7;
