@@ -30,6 +30,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <tuple>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -84,21 +85,74 @@ void check_display(float number)
     }
 }
 
+// The display of floats taken in increasing order, held to printf's. Rounding to six
+// digits keeps the order of numbers, and one value has one text, so when printf writes
+// the first and the last float of a run that shows the same text as that text, it
+// writes every float between them so too: only those two are given to printf, which
+// costs far more than the display. In the common case a run is dozens of floats (a
+// float of [10^-5, 2^18) has more bits than six digits); below, each may be its own.
+class DisplayRuns {
+public:
+    DisplayRuns() = default;
+    DisplayRuns(const DisplayRuns&) = delete;
+    DisplayRuns& operator=(const DisplayRuns&) = delete;
+    ~DisplayRuns() { end_run(); }
+
+    void take(float number)
+    {
+        std::array<char, longest_display> text{};
+        const auto length = static_cast<std::size_t>(display(text.data(), number) - text.data());
+        if (length == run_length_ && std::equal(text.begin(), text.begin() + length, run_text_.begin())) {
+            run_last_ = number;
+            return;
+        }
+        end_run();
+        run_text_ = text;
+        run_length_ = length;
+        run_first_ = number;
+        run_last_ = number;
+        check_against_printf(run_first_);
+    }
+
+private:
+    void end_run() const
+    {
+        if (run_length_ > 0 && !same_bits(run_last_, run_first_)) {
+            check_against_printf(run_last_);
+        }
+    }
+
+    void check_against_printf(float number) const
+    {
+        const std::string expected = printf_general(static_cast<double>(number));
+        const std::string text(run_text_.data(), run_length_);
+        if (text != expected) {
+            report("display of %a: \"%s\", printf \"%s\"\n", static_cast<double>(number), text.c_str(),
+                   expected.c_str());
+        }
+    }
+
+    std::array<char, longest_display> run_text_{};
+    std::size_t run_length_ = 0;
+    float run_first_ = 0.0F;
+    float run_last_ = 0.0F;
+};
+
 // index + the bits of 30 are those of a positive float: every one from 30 through the
 // end of the positional notation's tables, whose texts the conversions do not all reach.
 constexpr auto thirty_bits = standard_fallbacks::bit_cast<std::uint32_t>(30.0F);
 constexpr auto beyond_tables_bits = standard_fallbacks::bit_cast<std::uint32_t>(262144.0F);  // 2^18, past 10^5
 
-void check_larger_display(std::uint64_t index)
+void check_larger_display(std::uint64_t index, DisplayRuns& displays)
 {
-    check_display(standard_fallbacks::bit_cast<float>(static_cast<std::uint32_t>(index + thirty_bits)));
+    displays.take(standard_fallbacks::bit_cast<float>(static_cast<std::uint32_t>(index + thirty_bits)));
 }
 
 // Of the floats below the fast display's range, whose display is the standard
 // library's, every library_sample-th of those taken is shown.
 std::uint64_t library_stride = 1;
 
-void check_decimal_to_dms(std::uint64_t index)
+void check_decimal_to_dms(std::uint64_t index, DisplayRuns& displays)
 {
     const float input = standard_fallbacks::bit_cast<float>(static_cast<std::uint32_t>(index));
     const DmsParts parts = decimal_to_dms(input);
@@ -112,7 +166,7 @@ void check_decimal_to_dms(std::uint64_t index)
     }
     // The parts are whole numbers below 60, whose display is checked once in main.
     if (input >= positional_notation::smallest || index % library_stride == 0) {
-        check_display(input);
+        displays.take(input);
     }
 }
 
@@ -154,8 +208,11 @@ unsigned processors_allowed()
 #endif
 }
 
-// Runs check on every stride-th index below end, on thread_count threads.
-void check_all(std::uint64_t end, std::uint64_t stride, void (*check)(std::uint64_t))
+// Runs check on every stride-th index below end, on thread_count threads. A check
+// that shows floats takes the displays of its chunk of indices, which it shows in
+// increasing order.
+template <typename... Displays>
+void check_all(std::uint64_t end, std::uint64_t stride, void (*check)(std::uint64_t, Displays&...))
 {
     constexpr std::uint64_t chunk = std::uint64_t{1} << 20;
     std::atomic<std::uint64_t> next_chunk{0};
@@ -163,8 +220,9 @@ void check_all(std::uint64_t end, std::uint64_t stride, void (*check)(std::uint6
         for (std::uint64_t first = next_chunk.fetch_add(chunk); first < end && !mismatch_found;
              first = next_chunk.fetch_add(chunk)) {
             const std::uint64_t last = std::min(first + chunk, end);
+            std::tuple<Displays...> displays;
             for (std::uint64_t index = (first + stride - 1) / stride * stride; index < last; index += stride) {
-                check(index);
+                std::apply([&](Displays&... shown_in_order) { check(index, shown_in_order...); }, displays);
             }
         }
     };
