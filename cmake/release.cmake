@@ -39,6 +39,9 @@ if(web IN_LIST PELLUMAR_RELEASE_PRESETS)
 endif()
 
 enable_testing()
+# The build preset release builds these targets at once (its jobs), each preset's
+# own build on the processors given: on many processors the presets' builds are
+# over sooner together than one after another, and on few they cost no more.
 foreach(preset ${PELLUMAR_RELEASE_PRESETS})
   add_custom_target(release_${preset} ALL
     COMMAND ${CMAKE_COMMAND} --preset ${preset}
