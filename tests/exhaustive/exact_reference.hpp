@@ -5,12 +5,11 @@
 // The conversions' arithmetic done again with exact integers: floats are taken apart
 // into significand and exponent, every intermediate value is an exact fraction, and
 // rounding to nearest, ties to even, is done by hand. No floating-point operation
-// takes part except building the final, exactly representable float.
+// takes part: the final float is built from its bits.
 
 #include "standard_fallbacks.hpp"
 
 #include <bit>
-#include <cmath>
 #include <cstdint>
 #include <stdexcept>
 
@@ -77,7 +76,11 @@ inline float nearest_float(Wide numerator, Wide denominator, int exponent)
     if (2 * remainder > bottom || (2 * remainder == bottom && (quotient & 1U) != 0)) {
         ++quotient;
     }
-    return std::ldexp(static_cast<float>(static_cast<std::uint32_t>(quotient)), exponent - shift);
+    // quotient * 2^(exponent - shift) from its bits: the field holds the biased exponent
+    // less one, to which a quotient of 24 bits adds its leading bit (one rounded up to
+    // 2^24 adds the next binade's), and a subnormal's, below 2^23, adds none.
+    const auto bits = (static_cast<std::uint32_t>(exponent - shift + 149) << 23) + static_cast<std::uint32_t>(quotient);
+    return pellumar::standard_fallbacks::bit_cast<float>(bits);
 }
 
 inline float nearest_float(Dyadic value)
