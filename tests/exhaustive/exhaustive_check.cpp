@@ -70,19 +70,19 @@ bool same_bits(float left, float right)
     return standard_fallbacks::bit_cast<std::uint32_t>(left) == standard_fallbacks::bit_cast<std::uint32_t>(right);
 }
 
-std::string shown(float number)
+// The display's text for number, held to printf's.
+void check_text_against_printf(float number, const std::string& text)
 {
-    char text[longest_display];
-    return std::string(text, display(text, number));
+    const std::string expected = printf_general(static_cast<double>(number));
+    if (text != expected) {
+        report("display of %a: \"%s\", printf \"%s\"\n", static_cast<double>(number), text.c_str(), expected.c_str());
+    }
 }
 
 void check_display(float number)
 {
-    const std::string expected = printf_general(static_cast<double>(number));
-    if (shown(number) != expected) {
-        report("display of %a: \"%s\", printf \"%s\"\n", static_cast<double>(number), shown(number).c_str(),
-               expected.c_str());
-    }
+    char text[longest_display];
+    check_text_against_printf(number, std::string(text, display(text, number)));
 }
 
 // The display of floats taken in increasing order, held to printf's. Rounding to six
@@ -124,12 +124,7 @@ private:
 
     void check_against_printf(float number) const
     {
-        const std::string expected = printf_general(static_cast<double>(number));
-        const std::string text(run_text_.data(), run_length_);
-        if (text != expected) {
-            report("display of %a: \"%s\", printf \"%s\"\n", static_cast<double>(number), text.c_str(),
-                   expected.c_str());
-        }
+        check_text_against_printf(number, std::string(run_text_.data(), run_length_));
     }
 
     std::array<char, longest_display> run_text_{};

@@ -52,8 +52,9 @@ function showLaterToTheEnd() {
 // In the page: once results are drawn, count of them and more to come, the reader
 // scrolls the console to halfway, there and then, and after a frame notes where a
 // character there is; readingPlaceNow says where it is later. Watching the drawn
-// results from inside the page starts the reading while the paste is surely still
-// answered, however slow the machine: a wait from outside may see it end first.
+// results from inside the page starts the reading as soon as they reach count, however
+// slow the machine, where a wait from outside may see the paste end first; the check
+// that the reading began with fewer results than were pasted says it did not.
 function readWhenResultsAreDrawn(count) {
   window.pellumarReadingStarted = new Promise((resolve) => {
     const observer = new MutationObserver(() => {
