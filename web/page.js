@@ -54,34 +54,60 @@
     unshown: "",
     lastLine: "",  // the line the entry continues, up to its prompt
     following: true,  // the newest line is kept in view unless the reader scrolled back
+    held: false,  // newer chunks were hidden at the far end while the reader read back
     scrolledTo: 0,  // the console's scroll position last set or seen
     holdsResults: false,  // for the question before the page is left
   };
 
   const windowAtEnd = () => view.last === view.chunks.length - 1;
+  // New output joins the window only while the newest line is followed: a reader who
+  // scrolled back keeps every line in view where it is, and newer ones wait beyond.
+  const windowTakesNew = () => windowAtEnd() && view.following;
 
   function startRunView() {
     view.runElement = document.createElement("div");
     view.runElement.className = "run";
-    view.runElement.hidden = !windowAtEnd();
+    view.runElement.hidden = !windowTakesNew();
     transcript.append(view.runElement);
     view.chunk = null;
   }
+
+  // Scrolling moves the lines evenly. A chunk laid out for the first time trades its
+  // guessed height for its real one, which above the view would move every line in view
+  // by the difference: the scroll takes it back, in the frame of the change, before it
+  // is drawn. Some engines anchor the scroll so on their own, and some do not.
+  const chunkHeight = new WeakMap();
+  const chunkHeights = new ResizeObserver((changes) => {
+    let above = 0;
+    const viewTop = consoleBox.getBoundingClientRect().top;
+    for (const change of changes) {
+      const height = change.borderBoxSize?.[0]?.blockSize ?? change.contentRect.height;
+      const before = chunkHeight.get(change.target);
+      chunkHeight.set(change.target, height);
+      if (before !== undefined && !view.following && change.target.getBoundingClientRect().top < viewTop) {
+        above += height - before;
+      }
+    }
+    if (above !== 0) consoleBox.scrollTop += above;
+  });
 
   function startChunk() {
     view.chunk = document.createElement("div");
     view.chunk.className = "chunk";
     view.chunkLines = 0;
     view.chunkCharacters = 0;
-    if (windowAtEnd()) {
+    if (windowTakesNew()) {
       view.last += 1;
       view.runElement.hidden = false;
+      chunkHeights.observe(view.chunk);
     } else {
+      view.held ||= windowAtEnd();
       view.chunk.hidden = true;
     }
     view.runElement.append(view.chunk);
     view.chunks.push(view.chunk);
     view.chunkRows.push(0);
+    showNotes();
   }
 
   function show(text) {
@@ -94,6 +120,7 @@
 
   function showNow() {
     if (view.unshown === "") return;
+    readerScrolledBack();
     let start = 0;
     while (start < view.unshown.length) {
       if (view.chunk === null || view.chunkLines === linesPerChunk) startChunk();
@@ -117,7 +144,7 @@
       start = end;
     }
     view.unshown = "";
-    if (windowAtEnd()) hideOldest();
+    if (windowTakesNew()) hideOldest();
     if (view.following) scrollToEnd();
   }
 
@@ -133,18 +160,24 @@
   function setShown(index, shown, runShown) {
     const chunk = view.chunks[index];
     chunk.hidden = !shown;
+    if (shown) {
+      chunkHeights.observe(chunk);
+    } else {
+      chunkHeights.unobserve(chunk);
+      chunkHeight.delete(chunk);
+    }
     // Left alone when it holds: a change of the attribute restyles the whole run.
     if (chunk.parentElement.hidden === runShown) chunk.parentElement.hidden = !runShown;
     view.rowsShown += shown ? view.chunkRows[index] : -view.chunkRows[index];
   }
 
   function showNotes() {
-    earlierNote.hidden = view.first === 0;
-    laterNote.hidden = windowAtEnd();
+    if (earlierNote.hidden !== (view.first === 0)) earlierNote.hidden = view.first === 0;
+    if (laterNote.hidden !== windowAtEnd()) laterNote.hidden = windowAtEnd();
   }
 
   // Hides the window's oldest chunks while its rows are too many, and keeps in place
-  // the lines a reader who scrolled back is reading.
+  // the lines a reader who moved the window on is reading.
   function hideOldest() {
     if (view.rowsShown <= rowsShownAtMost) return;
     const height = view.following ? 0 : consoleBox.scrollHeight;
@@ -170,6 +203,7 @@
       view.last -= 1;
     }
     view.following = false;
+    view.held = false;
     showNotes();
     consoleBox.scrollTop += anchor.offsetTop - top;
   }
@@ -180,6 +214,7 @@
       setShown(view.last, true, true);
     }
     view.following = false;
+    view.held = false;
     hideOldest();
     showNotes();
   }
@@ -187,6 +222,7 @@
   // Back to the newest lines, to be kept in view from now on.
   function follow() {
     view.following = true;
+    view.held = false;
     if (windowAtEnd()) return;
     for (let index = view.first; index <= view.last; index += 1) setShown(index, false, false);
     view.last = view.chunks.length - 1;
@@ -210,8 +246,21 @@
     view.scrolledTo = consoleBox.scrollTop;
   }
 
+  const scrolledToTheEnd = () => consoleBox.scrollTop + consoleBox.clientHeight >= consoleBox.scrollHeight - 8;
+
+  // A scroll above the place last set, and short of the end, is the reader's, even
+  // before its event comes: output drawn in the same frame must not take it back.
+  function readerScrolledBack() {
+    if (view.following && !scrolledToTheEnd() && consoleBox.scrollTop < view.scrolledTo - 1) {
+      view.following = false;
+    }
+  }
+
   consoleBox.addEventListener("scroll", () => {
-    if (windowAtEnd() && consoleBox.scrollTop + consoleBox.clientHeight >= consoleBox.scrollHeight - 8) {
+    const atTheEnd = scrolledToTheEnd();
+    if (atTheEnd && view.held) {
+      follow();
+    } else if (windowAtEnd() && atTheEnd) {
       view.following = true;
     } else if (consoleBox.scrollTop < view.scrolledTo - 1 || !windowAtEnd()) {
       view.following = false;
@@ -220,6 +269,7 @@
   }, { passive: true });
 
   const sizeWatch = new ResizeObserver(() => {
+    readerScrolledBack();
     if (view.following) scrollToEnd();
   });
   sizeWatch.observe(consoleBox);
@@ -577,11 +627,16 @@
     }, 5000);
   }
 
-  // Send; a tap on it leaves the focus in the entry, so that a soft keyboard stays open.
   form.addEventListener("submit", (event) => {
     event.preventDefault();
     pressEnter();
-    entry.focus();
+  });
+
+  // After each of the page's buttons and the manual's link, once it has done its work,
+  // the entry has the focus, so that the next keys and Enter go to the calculator and a
+  // soft keyboard stays open; a button that hid itself would leave it nowhere.
+  document.querySelector("main").addEventListener("click", (event) => {
+    if (event.target.closest("button, a")) entry.focus();
   });
 
   // Soft keyboards, dictation and suggestions may commit a line end as text, with no key.
@@ -655,13 +710,11 @@
     const full = keyboardButton.getAttribute("aria-pressed") !== "true";
     keyboardButton.setAttribute("aria-pressed", String(full));
     entry.inputMode = full ? "text" : "decimal";
-    entry.focus();
   });
 
   restartButton.addEventListener("click", () => {
     startRun();
     feed(run);
-    entry.focus();
   });
 
   function copy(text, done) {
@@ -720,10 +773,7 @@
     window.print();
   });
 
-  document.getElementById("clear").addEventListener("click", () => {
-    clearTranscript();
-    entry.focus();
-  });
+  document.getElementById("clear").addEventListener("click", clearTranscript);
 
   // Below about 600 px of height, as when a soft keyboard takes the screen, the header
   // keeps only its title row.

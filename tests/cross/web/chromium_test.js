@@ -297,6 +297,7 @@ async function main() {
   `every run is kept, each after a divider (${runs.length} runs)`, JSON.stringify(runs.map((view) => view.divider)));
   await page.click("#copy");
   await session.waitForCopyAnswer((code) => page.evaluate(code));
+  const focusAfterCopy = await page.evaluate(() => document.activeElement.id);
   const copied = await page.evaluate(() => navigator.clipboard.readText());
   check(copied === `${runs.map((view) => view.text).join("\n\n")}\n` && copied.includes(leftOverShown) &&
     copied.endsWith(`${menu}\n`), "Copy puts every run on the clipboard, as shown",
@@ -305,9 +306,25 @@ async function main() {
   const saved = fs.readFileSync(await download.path(), "utf8");
   check(/^pellumar-\d{4}-\d\d-\d\d-\d{6}\.txt$/.test(download.suggestedFilename()) && saved === copied,
     `Save downloads the same text as ${download.suggestedFilename()}`, saved.slice(-200));
-  check(await page.evaluate(() => document.activeElement.id) === "save" &&
-    await page.evaluate(() => Array.from(document.querySelectorAll("button, a"), (control) => control.tabIndex)
-      .every((index) => index === 0)), "the tools are buttons and a link, reached by keyboard");
+  check(await page.evaluate(() => Array.from(document.querySelectorAll("button, a"), (control) => control.tabIndex)
+    .every((index) => index === 0)), "the tools are buttons and a link, reached by keyboard");
+  // After each tool the keys go to the entry: a 7 typed after Save is there to send.
+  await page.keyboard.type("7");
+  const afterSave = await page.evaluate(() => ({ focus: document.activeElement.id,
+    value: document.getElementById("entry").value }));
+  await page.evaluate(() => {
+    document.getElementById("entry").value = "";
+  });
+  await page.evaluate(() => {
+    window.print = () => {
+      window.printAsked = true;
+    };
+  });
+  await page.click("#print");
+  const afterPrint = await page.evaluate(() => ({ focus: document.activeElement.id, asked: window.printAsked }));
+  check(focusAfterCopy === "entry" && afterSave.focus === "entry" && afterSave.value === "7" &&
+    afterPrint.focus === "entry" && afterPrint.asked, "after Copy, Save and Print the keys typed go to the entry",
+  JSON.stringify({ focusAfterCopy, afterSave, afterPrint }));
 
   // Clear empties the transcript but for the prompt, and the run goes on.
   await page.click("#clear");
@@ -440,6 +457,8 @@ async function main() {
   await manual.waitForLoadState();
   check((await manual.textContent("body")).includes("EXIT STATUS"), "the Manual link opens the manual");
   await manual.close();
+  check(await page.evaluate(() => document.activeElement.id) === "entry",
+    "after the Manual link the keys go to the entry");
   check(await page.evaluate(() => getComputedStyle(document.getElementById("keyboard")).display) === "none",
     "a desktop without a touch screen shows no keyboard switch");
 

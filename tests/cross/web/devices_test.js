@@ -154,6 +154,23 @@ async function main() {
     const afterEnter = { ...await page.evaluate(layout), ...await page.evaluate(longUse.newestInView) };
     check(afterEnter.newestLineInView && afterEnter.inView,
       "a 375 px phone: after one more Enter the newest line is in view", JSON.stringify(afterEnter));
+
+    // Where lines wrap, most chunks were never laid out: scrolling back moves the lines
+    // evenly across their edges all the same.
+    await evaluate(longUse.installReading);
+    const scrolled = await evaluate(longUse.scrollUpAcrossChunkEdges, 3);
+    check(scrolled.moves.length === 24 && scrolled.moves.every((move) => Math.abs(move) <= 2),
+      `a 375 px phone: scrolled up ${scrolled.step} px at a time across 3 edges of chunks, the lines move by the ` +
+      "step each time", JSON.stringify(scrolled));
+
+    // A tap on the keyboard switch leaves the keys to the entry, both ways.
+    const focusAfterTaps = [];
+    for (let tap = 0; tap < 2; tap += 1) {
+      await page.tap("#keyboard");
+      focusAfterTaps.push(await evaluate(() => document.activeElement.id));
+    }
+    check(focusAfterTaps.every((id) => id === "entry"), "a 375 px phone: after each tap on the keyboard switch " +
+      "the entry has the focus", JSON.stringify(focusAfterTaps));
     await phone.close();
   }
 

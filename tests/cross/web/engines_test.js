@@ -260,6 +260,40 @@ async function fromTheFileSystem(browser, engine) {
   check(narrow.shown === 2000 && newestNarrow.inView && newestNarrow.width < 500, `${engine}: ` +
     `${newestNarrow.width} px wide, after a paste of 2,000 conversions the newest line, with the prompt, and ` +
     "the entry are in view", JSON.stringify({ ...narrow, ...newestNarrow }));
+
+  // At this width most chunks were laid out at 1280 px or never: scrolling back moves the
+  // lines evenly across their edges all the same.
+  await browser.evaluate(longUse.installReading);
+  const scrolled = await browser.evaluate(longUse.scrollUpAcrossChunkEdges, 3);
+  check(scrolled.moves.length === 24 && scrolled.moves.every((move) => Math.abs(move) <= 2), `${engine}: ` +
+    `scrolled up ${scrolled.step} px at a time across 3 edges of chunks, the lines move by the step each time`,
+  JSON.stringify(scrolled));
+
+  // Read back during a paste of 20,000 conversions, from the 100th result on: the line
+  // read stays where it is, shown, to the paste's end.
+  await browser.evaluate(longUse.startCountingResults, longUse.pastedResult);
+  await browser.evaluate(longUse.readWhenResultsAreDrawn, [100, 2400]);
+  await copy(browser, longUse.pastedConversion.repeat(20000));
+  await browser.type("^v");
+  const reading = await browser.evaluate(() => window.pellumarReadingStarted);
+  const readThrough = await longUse.waitForResults(browser.evaluate, longUse.pastedResult, 20000,
+    10 * session.patience, longUse.resultsCounted);
+  const placeAfter = await browser.evaluate(longUse.readingPlaceNow);
+  check(reading.resultsThen < 20000 && readThrough === 20000 && placeAfter.shown &&
+    Math.abs(placeAfter.top - reading.place) <= 2, `${engine}: reading back 2,400 px from the ` +
+    `${reading.resultsThen}th of 20,000 conversions to their end, the line read stays in place, shown`,
+  JSON.stringify({ reading, readThrough, placeAfter }));
+
+  // After the window's own buttons, as after the tools, the keys go to the entry.
+  const focusAfter = {};
+  for (const id of ["show-earlier", "show-later", "copy"]) {
+    if (await browser.evaluate((button) => document.getElementById(button).offsetParent === null, id)) continue;
+    await browser.click(id);
+    focusAfter[id] = await browser.evaluate(() => document.activeElement.id);
+  }
+  check(Object.keys(focusAfter).length === 3 && Object.values(focusAfter).every((id) => id === "entry"),
+    `${engine}: after "Show earlier lines", "Show later lines" and Copy the entry has the focus`,
+    JSON.stringify(focusAfter));
 }
 
 async function served(browser, engine) {

@@ -162,6 +162,108 @@ async function scrollBackToTheStart() {
   return { presses, firstLine: shown?.textContent.slice(0, 40) ?? "" };
 }
 
+// In the page: what the reader's functions below share, installed once a page load, as a
+// driver sends each function as its text alone. The place read, a character a quarter
+// down the console, found by caretRangeFromPoint, or caretPositionFromPoint in Firefox;
+// and a wait of some frames.
+function installReading() {
+  const box = document.getElementById("console");
+  window.pellumarPlaceRead = () => {
+    const bounds = box.getBoundingClientRect();
+    const x = bounds.left + 40;
+    const y = bounds.top + box.clientHeight / 4;
+    let place = null;
+    if (document.caretRangeFromPoint) {
+      place = document.caretRangeFromPoint(x, y);
+    } else {
+      const position = document.caretPositionFromPoint(x, y);
+      place = document.createRange();
+      place.setStart(position.offsetNode, position.offset);
+    }
+    // A character of the line's own: a line end has no box to be seen by.
+    const text = place.startContainer;
+    let at = Math.min(place.startOffset, text.length - 1);
+    while (at > 0 && text.data[at] === "\n") at -= 1;
+    place.setStart(text, at);
+    place.setEnd(text, at + 1);
+    return place;
+  };
+  window.pellumarFrames = async (count) => {
+    for (let index = 0; index < count; index += 1) await new Promise((resolve) => requestAnimationFrame(resolve));
+  };
+  // Until the lines scrolled to are laid out, which an engine may leave to a later frame:
+  // the transcript's height holds for 3 frames.
+  window.pellumarLaidOut = async () => {
+    for (let same = 0, height = -1, frames = 0; same < 3 && frames < 120; frames += 1) {
+      await window.pellumarFrames(1);
+      same = box.scrollHeight === height ? same + 1 : 0;
+      height = box.scrollHeight;
+    }
+  };
+  return true;
+}
+
+// In the page, after installReading: the place read noted, to be looked at again by
+// readingPlaceNow, which says where it is and whether it is still shown.
+function noteReadingPlace() {
+  window.pellumarReading = window.pellumarPlaceRead();
+  return Math.round(window.pellumarReading.getBoundingClientRect().top);
+}
+
+function readingPlaceNow() {
+  const place = window.pellumarReading;
+  return { top: Math.round(place.getBoundingClientRect().top),
+    shown: place.startContainer.parentElement.closest("[hidden]") === null };
+}
+
+// In the page, after installReading and startCountingResults: once `count` results are
+// drawn, the reader scrolls the console back by `by` pixels, there and then, and once
+// the lines there are laid out notes the place read; window.pellumarReadingStarted gives its top, with the
+// results drawn then. Watching from inside the page starts the reading as soon as they
+// reach count, however slow the machine, where a wait from outside may see the paste end
+// first; the results drawn then say whether it did.
+function readWhenResultsAreDrawn([count, by]) {
+  window.pellumarReadingStarted = new Promise((resolve) => {
+    const observer = new MutationObserver(async () => {
+      const resultsThen = window.pellumarCounted.count;
+      if (resultsThen < count) return;
+      observer.disconnect();
+      document.getElementById("console").scrollTop -= by;
+      await window.pellumarLaidOut();
+      window.pellumarReading = window.pellumarPlaceRead();
+      resolve({ place: Math.round(window.pellumarReading.getBoundingClientRect().top), resultsThen });
+    });
+    // Made after the count's observer, so told of each change after it.
+    observer.observe(document.getElementById("transcript"), { childList: true, subtree: true });
+  });
+  return true;
+}
+
+// In the page, after installReading: the reader scrolls the console up by half its
+// height a step, from three screens below each of `edges` edges between chunks shown,
+// the newest first, to a screen above it: each step's move of the place read, less the
+// step, which is 0 when the lines move evenly. A chunk never laid out at this width has
+// a guessed height until it comes near the view.
+async function scrollUpAcrossChunkEdges(edges) {
+  const box = document.getElementById("console");
+  const step = Math.floor(box.clientHeight / 2);
+  const chunks = Array.from(document.querySelectorAll(".chunk:not([hidden])"));
+  const moves = [];
+  for (let index = chunks.length - 2; index > 0 && moves.length < 8 * edges; index -= 1) {
+    const edge = chunks[index].getBoundingClientRect().top - box.getBoundingClientRect().top + box.scrollTop;
+    box.scrollTop = edge + 3 * box.clientHeight;
+    await window.pellumarLaidOut();
+    for (let steps = 0; steps < 8; steps += 1) {
+      const place = window.pellumarPlaceRead();
+      const before = place.getBoundingClientRect().top;
+      box.scrollTop -= step;
+      await window.pellumarLaidOut();
+      moves.push(Math.round(place.getBoundingClientRect().top - before - step));
+    }
+  }
+  return { step, moves };
+}
+
 // Waits until the page shows at least `count` of the result and then the menu, which is
 // what a test of a paste then checks: a status line set when the last line is handed
 // over, or left by an earlier paste, comes before the answers are drawn. The menu is
@@ -179,4 +281,5 @@ async function waitForResults(evaluate, text, count, patience, counter = occurre
 }
 
 module.exports = { pastedConversion, pastedResult, answerTimes, startWatching, stopWatching, occurrences,
-  startCountingResults, resultsCounted, newestInView, scrollBackToTheStart, waitForResults };
+  startCountingResults, resultsCounted, newestInView, scrollBackToTheStart, installReading, noteReadingPlace,
+  readingPlaceNow, readWhenResultsAreDrawn, scrollUpAcrossChunkEdges, waitForResults };

@@ -49,39 +49,6 @@ function showLaterToTheEnd() {
   return presses;
 }
 
-// In the page: once results are drawn, count of them and more to come, the reader
-// scrolls the console to halfway, there and then, and after a frame notes where a
-// character there is; readingPlaceNow says where it is later. Watching the drawn
-// results from inside the page starts the reading as soon as they reach count, however
-// slow the machine, where a wait from outside may see the paste end first; the check
-// that the reading began with fewer results than were pasted says it did not.
-function readWhenResultsAreDrawn(count) {
-  window.pellumarReadingStarted = new Promise((resolve) => {
-    const observer = new MutationObserver(() => {
-      const resultsThen = window.pellumarCounted.count;
-      if (resultsThen < count) return;
-      observer.disconnect();
-      const hiddenThen = document.querySelectorAll(".chunk[hidden]").length;
-      const box = document.getElementById("console");
-      box.scrollTop = box.scrollHeight / 2;
-      requestAnimationFrame(() => {
-        const bounds = box.getBoundingClientRect();
-        const place = document.caretRangeFromPoint(bounds.left + 40, bounds.top + bounds.height / 2);
-        place.setEnd(place.startContainer, Math.min(place.startOffset + 1, place.startContainer.length));
-        window.pellumarReading = place;
-        resolve({ place: Math.round(place.getBoundingClientRect().top), resultsThen, hiddenThen });
-      });
-    });
-    // Made after the count's observer, so told of each change after it.
-    observer.observe(document.getElementById("transcript"), { childList: true, subtree: true });
-  });
-  return true;
-}
-
-function readingPlaceNow() {
-  return Math.round(window.pellumarReading.getBoundingClientRect().top);
-}
-
 // With most of the transcript hidden: Save gives every line; "Show later lines" leads
 // from the start back to the newest, which Enter then keeps in view; and a reader who
 // scrolled back while a paste is answered keeps the lines read where they are, however
@@ -119,23 +86,51 @@ async function theWindowMoves(page) {
   check(presses > 0 && newest.inView, `from the start, ${presses} presses of "Show later lines" reach the ` +
     "newest line, and after an Enter it is in view", JSON.stringify(newest));
 
+  // Read back during a paste of 20,000 conversions, from the 100th result on: the line
+  // read stays where it is, shown, however much output comes; the newer lines wait
+  // beyond the window, and the reader who scrolls back down to its end follows again.
   const more = 20000;
+  await evaluate(longUse.installReading);
   await evaluate(longUse.startCountingResults, longUse.pastedResult);
-  await evaluate(readWhenResultsAreDrawn, 100);
+  await evaluate(longUse.readWhenResultsAreDrawn, [100, 2400]);
   await evaluate((text) => {
     const data = new DataTransfer();
     data.setData("text/plain", text);
     document.getElementById("entry").dispatchEvent(new ClipboardEvent("paste",
       { clipboardData: data, bubbles: true, cancelable: true }));
   }, longUse.pastedConversion.repeat(more));
-  const { place: placeBefore, resultsThen, hiddenThen } = await evaluate(() => window.pellumarReadingStarted);
+  const { place: placeBefore, resultsThen } = await evaluate(() => window.pellumarReadingStarted);
   const shown = await longUse.waitForResults(evaluate, longUse.pastedResult, more, 10 * session.patience,
     longUse.resultsCounted);
-  const placeAfter = await evaluate(readingPlaceNow);
-  const hiddenAfter = await evaluate(() => document.querySelectorAll(".chunk[hidden]").length);
-  check(resultsThen < more && shown === more && Math.abs(placeAfter - placeBefore) <= 2 && hiddenAfter > hiddenThen,
-    `reading back from the ${resultsThen}th of ${more} conversions to their end, the line read stays in place ` +
-    `as ${hiddenAfter - hiddenThen} more chunks are hidden`, JSON.stringify({ shown, placeBefore, placeAfter }));
+  const placeAfter = await evaluate(longUse.readingPlaceNow);
+  const later = await evaluate(() => !document.getElementById("later").hidden);
+  check(resultsThen < more && shown === more && placeAfter.shown && Math.abs(placeAfter.top - placeBefore) <= 2 &&
+    later, `reading back 2,400 px from the ${resultsThen}th of ${more} conversions to their end, the line read ` +
+    "stays in place, shown, and the newer lines wait beyond the window",
+  JSON.stringify({ shown, placeBefore, placeAfter, later }));
+  await evaluate(() => {
+    const box = document.getElementById("console");
+    box.scrollTop = box.scrollHeight;
+  });
+  const newestAgain = await session.waitForTranscript({ transcript: () => evaluate(longUse.newestInView) },
+    (seen) => seen.inView);
+  check(newestAgain.inView, "scrolled back down to the end of the window, the reader sees the newest line again",
+    JSON.stringify(newestAgain));
+
+  // At the top of the window, a click on "Show earlier lines" leaves the line read where
+  // it is, and the keys to the entry.
+  await evaluate(() => {
+    document.getElementById("console").scrollTop = 0;
+  });
+  await evaluate(() => window.pellumarLaidOut());
+  const placeRead = await evaluate(longUse.noteReadingPlace);
+  await page.click("#show-earlier");
+  await evaluate(() => window.pellumarLaidOut());
+  const placeShown = await evaluate(longUse.readingPlaceNow);
+  const focus = await evaluate(() => document.activeElement.id);
+  check(placeShown.shown && Math.abs(placeShown.top - placeRead) <= 2 && focus === "entry",
+    "\"Show earlier lines\" leaves the line read in place and the focus in the entry",
+    JSON.stringify({ placeRead, placeShown, focus }));
 }
 
 async function main() {
