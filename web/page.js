@@ -815,16 +815,49 @@
   const keptKey = "pellumar-kept-transcript";
   let reloadingForUpdate = false;
 
+  // The newest `length` characters of the transcript's text, or fewer, from the start of
+  // a line, after a note of the lines left out.
+  function transcriptEnd(text, length) {
+    if (length >= text.length) return text;
+    const start = text.indexOf("\n", text.length - length - 1) + 1;
+    let leftOut = 0;
+    for (let end = text.indexOf("\n"); end >= 0 && end < start; end = text.indexOf("\n", end + 1)) leftOut += 1;
+    return `(The first ${plural(leftOut, "line")} of the transcript were too many to keep across the reload.)\n` +
+      text.slice(start);
+  }
+
+  // As much of the transcript as the storage takes: the whole, or else the longest end
+  // found between the halves that do and do not fit. A failed write leaves the last
+  // that fitted.
   window.addEventListener("pagehide", () => {
     const text = transcriptText();
-    for (let length = text.length; length > 0; length = Math.floor(length / 2)) {
-      const kept = length === text.length ? text : `(${plural(text.length - length, "character")} ` +
-        `of the transcript were too many to keep across the reload.)\n${text.slice(-length)}`;
+    const unread = queue.texts.length > queue.head ? waitingLines() : 0;
+    try {
+      sessionStorage.setItem(`${keptKey}-state`, JSON.stringify({ unread, history: entryHistory.lines }));
+    } catch {
+      return;  // no storage here
+    }
+    // The text as it is, not in JSON, whose escapes would take a character more a line.
+    const keep = (length) => {
       try {
-        sessionStorage.setItem(keptKey, JSON.stringify({ text: kept, history: entryHistory.lines }));
-        return;
+        sessionStorage.setItem(keptKey, transcriptEnd(text, length));
+        return true;
       } catch {
-        // Too large for the browser's storage: the newer half, then.
+        return false;  // too large for the browser's storage
+      }
+    };
+    let fits = text.length;
+    let tooLong = fits + 1;
+    while (fits > 0 && !keep(fits)) {
+      tooLong = fits;
+      fits = Math.floor(fits / 2);
+    }
+    while (fits > 0 && tooLong - fits > Math.max(1024, fits / 100)) {
+      const length = Math.floor((fits + tooLong) / 2);
+      if (keep(length)) {
+        fits = length;
+      } else {
+        tooLong = length;
       }
     }
   });
@@ -839,14 +872,17 @@
   function restoreKept() {
     let kept = null;
     try {
-      kept = JSON.parse(sessionStorage.getItem(keptKey));
+      kept = { text: sessionStorage.getItem(keptKey), ...JSON.parse(sessionStorage.getItem(`${keptKey}-state`)) };
       sessionStorage.removeItem(keptKey);
+      sessionStorage.removeItem(`${keptKey}-state`);
     } catch {
       return;
     }
-    if (kept === null || typeof kept.text !== "string") return;
+    if (typeof kept.text !== "string") return;
     startRunView();
-    show(`${kept.text.replace(/\n$/, "")}\n\n(The page was reloaded here.)`);
+    const dropped = Number.isInteger(kept.unread) && kept.unread > 0 ?
+      `; ${plural(kept.unread, "line")} entered and not yet read were dropped` : "";
+    show(`${kept.text.replace(/\n$/, "")}\n\n(The page was reloaded here${dropped}.)`);
     showNow();
     if (Array.isArray(kept.history)) {
       entryHistory.lines.push(...kept.history.filter((line) => typeof line === "string").slice(-historySize));

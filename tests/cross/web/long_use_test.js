@@ -133,6 +133,50 @@ async function theWindowMoves(page) {
     JSON.stringify({ placeRead, placeShown, focus }));
 }
 
+// In the page: the longest text, in characters, that sessionStorage takes under a key.
+function storageTakes() {
+  let fits = 0;
+  let tooLong = 64 * 1048576;
+  while (tooLong - fits > 1024) {
+    const length = Math.floor((fits + tooLong) / 2);
+    try {
+      sessionStorage.setItem("pellumar-test-probe", "x".repeat(length));
+      fits = length;
+    } catch {
+      tooLong = length;
+    }
+  }
+  sessionStorage.removeItem("pellumar-test-probe");
+  return fits;
+}
+
+// A reload during a paste, with a transcript far larger than the storage: the transcript
+// kept is nearly all that the storage takes, from a line's start, after a note of the
+// lines left out, and it says how many lines entered were not read.
+async function aReloadKeepsWhatFits(page) {
+  page.on("dialog", (dialog) => dialog.accept());
+  await page.evaluate((text) => {
+    const data = new DataTransfer();
+    data.setData("text/plain", text);
+    document.getElementById("entry").dispatchEvent(new ClipboardEvent("paste",
+      { clipboardData: data, bubbles: true, cancelable: true }));
+  }, longUse.pastedConversion.repeat(20000));
+  await page.reload();
+  await session.waitForTranscript({ transcript: () => page.evaluate(session.pageTranscript) },
+    (text) => text.endsWith(menu));
+  const kept = await page.evaluate(() => document.querySelector("#transcript > .run").textContent);
+  const takes = await page.evaluate(storageTakes);
+  const note = /^\(The first ([\d,]+) lines of the transcript were too many to keep across the reload\.\)\n/.exec(kept);
+  const firstKept = kept.slice(note?.[0].length ?? 0).split("\n", 1)[0];
+  const dropped = /\(The page was reloaded here; ([\d,]+) lines entered and not yet read were dropped\.\)$/.exec(kept);
+  const wholeLines = [`${menu}2`, `${session.decimalPrompt}12.5`, longUse.pastedResult, ""];
+  check(note !== null && wholeLines.includes(firstKept) && kept.length >= 0.98 * takes && kept.length <= takes,
+    `a reload keeps ${kept.length} characters of the transcript, of the ${takes} the storage takes, from a ` +
+    `line's start, after a note of the ${note?.[1]} lines left out`, kept.slice(0, 300));
+  check(dropped !== null, `a reload during a paste says that ${dropped?.[1]} lines entered were not read`,
+    kept.slice(-300));
+}
+
 async function main() {
   const browser = await session.launchChromium(chromium, options);
   const page = await browser.newPage({ viewport: { width: 1280, height: 800 } });
@@ -197,6 +241,7 @@ async function main() {
   check(back.firstLine.startsWith("Welcome to Pellumar"), `scrolled back to the top, through ${back.presses} ` +
     "presses of \"Show earlier lines\", the first line is there", JSON.stringify(back));
   await theWindowMoves(page);
+  await aReloadKeepsWhatFits(page);
   check(errors.length === 0, "no error in the page", errors.join("\n"));
   await browser.close();
   session.finish("page in long use, in Chromium");
