@@ -260,7 +260,7 @@ TEST(LongDecimals, TooSmallForAFloatIsZeroOfItsSignAndTooLargeIsNoNumber)
         {"-1e-46", true, true},
         {"0." + std::string(50, '0') + "1", true, false},
         {"1e-" + std::string(5000, '9'), true, false},
-        {"-" + std::string(5000, '1') + "e-" + std::string(20, '9'), true, true},
+        {std::string("-").append(5000, '1').append("e-").append(20, '9'), true, true},
         {"1e39", false, false},
         {"1e" + std::string(5000, '9'), false, false},
         {"0.0000001e" + std::string(5000, '0') + "46", false, false},

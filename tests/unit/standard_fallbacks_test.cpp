@@ -50,8 +50,8 @@ TEST(StandardFallbacks, StrtofReadsDecimalEntriesAsFromChars)
         "16777217", "16777219", "4294967297.5", "3.4028234e38", "3.40282356e38", "3.40282357e38", "3.4028236e38",
         "1e39", "1.17549435e-38", "1e-40", "1.4e-45", "7.1e-46", "7.006492321624085e-46", "7e-46", "1e-46", "1e-50",
         "0e-999", "0.0000000000000000000000000000000000000000000000001", std::string(70, '0') + "1.5",
-        "0." + std::string(3000, '5'), "1" + std::string(38, '0'), "1" + std::string(39, '0'),
-        "-" + std::string(45, '9') + "e-90"};
+        std::string("0.").append(3000, '5'), std::string("1").append(38, '0'), std::string("1").append(39, '0'),
+        std::string("-").append(45, '9').append("e-90")};
     for (const std::string& text : texts) {
         expect_read_as_from_chars(text);
     }
