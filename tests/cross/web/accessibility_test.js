@@ -56,12 +56,7 @@ async function main() {
       await session.typeSteps(console_, [["Please re-enter:", "30\n"], ["Seconds:", "30\n"], [menu, "3\n"]]);
       await session.waitForTranscript(console_, (text) => text.endsWith(endOfRun));
       await judge(page, `${where}, after the end`);
-      await page.evaluate((text) => {
-        const data = new DataTransfer();
-        data.setData("text/plain", text);
-        document.getElementById("entry").dispatchEvent(new ClipboardEvent("paste",
-          { clipboardData: data, bubbles: true, cancelable: true }));
-      }, longUse.pastedConversion.repeat(15000));
+      await page.evaluate(longUse.pasteIntoEntry, longUse.pastedConversion.repeat(15000));
       await longUse.waitForResults((code, argument) => page.evaluate(code, argument), longUse.pastedResult, 15000,
         10 * session.patience);
       await page.click("#show-earlier");

@@ -42,12 +42,7 @@ function keyByKeyConsole(page) {
 function pasteConsole(page) {
   return {
     transcript: () => page.evaluate(session.pageTranscript),
-    type: (keys) => page.evaluate((text) => {
-      const data = new DataTransfer();
-      data.setData("text/plain", text);
-      document.getElementById("entry").dispatchEvent(new ClipboardEvent("paste",
-        { clipboardData: data, bubbles: true, cancelable: true }));
-    }, keys),
+    type: (keys) => page.evaluate(longUse.pasteIntoEntry, keys),
   };
 }
 

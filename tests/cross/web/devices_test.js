@@ -130,12 +130,7 @@ async function main() {
     const quiet = await page.evaluate(layout);
     for (const count of [200, 2000, 10000]) {
       const before = await evaluate(longUse.occurrences, longUse.pastedResult);
-      await page.evaluate((text) => {
-        const data = new DataTransfer();
-        data.setData("text/plain", text);
-        document.getElementById("entry").dispatchEvent(new ClipboardEvent("paste",
-          { clipboardData: data, bubbles: true, cancelable: true }));
-      }, longUse.pastedConversion.repeat(count));
+      await page.evaluate(longUse.pasteIntoEntry, longUse.pastedConversion.repeat(count));
       const shown = await longUse.waitForResults(evaluate, longUse.pastedResult, before + count, 10 * session.patience);
       await twoFrames();
       const facts = await page.evaluate(layout);

@@ -12,6 +12,15 @@
 const pastedConversion = "2\n12.5\n";
 const pastedResult = "12.5 degrees = 12d 30m 0s.";
 
+// In the page: text pasted into the entry, as the clipboard's paste event brings it.
+function pasteIntoEntry(text) {
+  const data = new DataTransfer();
+  data.setData("text/plain", text);
+  document.getElementById("entry").dispatchEvent(new ClipboardEvent("paste",
+    { clipboardData: data, bubbles: true, cancelable: true }));
+  return true;
+}
+
 // In the page: the median time from Enter on "12.5" at the decimal prompt to the frame
 // after the one that shows its answer, over `count` conversions typed in the entry.
 function answerTimes(count) {
@@ -280,6 +289,6 @@ async function waitForResults(evaluate, text, count, patience, counter = occurre
   return shown;
 }
 
-module.exports = { pastedConversion, pastedResult, answerTimes, startWatching, stopWatching, occurrences,
-  startCountingResults, resultsCounted, newestInView, scrollBackToTheStart, installReading, noteReadingPlace,
-  readingPlaceNow, readWhenResultsAreDrawn, scrollUpAcrossChunkEdges, waitForResults };
+module.exports = { pastedConversion, pastedResult, pasteIntoEntry, answerTimes, startWatching, stopWatching,
+  occurrences, startCountingResults, resultsCounted, newestInView, scrollBackToTheStart, installReading,
+  noteReadingPlace, readingPlaceNow, readWhenResultsAreDrawn, scrollUpAcrossChunkEdges, waitForResults };

@@ -93,12 +93,7 @@ async function theWindowMoves(page) {
   await evaluate(longUse.installReading);
   await evaluate(longUse.startCountingResults, longUse.pastedResult);
   await evaluate(longUse.readWhenResultsAreDrawn, [100, 2400]);
-  await evaluate((text) => {
-    const data = new DataTransfer();
-    data.setData("text/plain", text);
-    document.getElementById("entry").dispatchEvent(new ClipboardEvent("paste",
-      { clipboardData: data, bubbles: true, cancelable: true }));
-  }, longUse.pastedConversion.repeat(more));
+  await evaluate(longUse.pasteIntoEntry, longUse.pastedConversion.repeat(more));
   const { place: placeBefore, resultsThen } = await evaluate(() => window.pellumarReadingStarted);
   const shown = await longUse.waitForResults(evaluate, longUse.pastedResult, more, 10 * session.patience,
     longUse.resultsCounted);
@@ -155,12 +150,7 @@ function storageTakes() {
 // lines left out, and it says how many lines entered were not read.
 async function aReloadKeepsWhatFits(page) {
   page.on("dialog", (dialog) => dialog.accept());
-  await page.evaluate((text) => {
-    const data = new DataTransfer();
-    data.setData("text/plain", text);
-    document.getElementById("entry").dispatchEvent(new ClipboardEvent("paste",
-      { clipboardData: data, bubbles: true, cancelable: true }));
-  }, longUse.pastedConversion.repeat(20000));
+  await page.evaluate(longUse.pasteIntoEntry, longUse.pastedConversion.repeat(20000));
   await page.reload();
   await session.waitForTranscript({ transcript: () => page.evaluate(session.pageTranscript) },
     (text) => text.endsWith(menu));
