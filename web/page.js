@@ -815,13 +815,19 @@
   const keptKey = "pellumar-kept-transcript";
   let reloadingForUpdate = false;
 
+  function lineEndsIn(text, from = 0) {
+    let count = 0;
+    for (let end = text.indexOf("\n", from); end >= 0; end = text.indexOf("\n", end + 1)) count += 1;
+    return count;
+  }
+
   // The newest `length` characters of the transcript's text, or fewer, from the start of
-  // a line, after a note of the lines left out.
-  function transcriptEnd(text, length) {
+  // a line, after a note of the lines left out: those of the whole, lines, less those
+  // kept, counted over the end alone.
+  function transcriptEnd(text, lines, length) {
     if (length >= text.length) return text;
     const start = text.indexOf("\n", text.length - length - 1) + 1;
-    let leftOut = 0;
-    for (let end = text.indexOf("\n"); end >= 0 && end < start; end = text.indexOf("\n", end + 1)) leftOut += 1;
+    const leftOut = lines - lineEndsIn(text, start);
     return `(The first ${plural(leftOut, "line")} of the transcript were too many to keep across the reload.)\n` +
       text.slice(start);
   }
@@ -831,16 +837,18 @@
   // that fitted.
   window.addEventListener("pagehide", () => {
     const text = transcriptText();
-    const unread = queue.texts.length > queue.head ? waitingLines() : 0;
     try {
-      sessionStorage.setItem(`${keptKey}-state`, JSON.stringify({ unread, history: entryHistory.lines }));
+      sessionStorage.setItem(`${keptKey}-state`,
+        JSON.stringify({ unread: waitingLines(), history: entryHistory.lines }));
     } catch {
       return;  // no storage here
     }
     // The text as it is, not in JSON, whose escapes would take a character more a line.
+    let lines = -1;  // counted once, if the whole does not fit
     const keep = (length) => {
+      if (length < text.length && lines < 0) lines = lineEndsIn(text);
       try {
-        sessionStorage.setItem(keptKey, transcriptEnd(text, length));
+        sessionStorage.setItem(keptKey, transcriptEnd(text, lines, length));
         return true;
       } catch {
         return false;  // too large for the browser's storage
