@@ -20,7 +20,7 @@ target_link_options(pellumar_page PRIVATE -sSINGLE_FILE=1 -sWASM_ASYNC_COMPILATI
 set_target_properties(pellumar_page PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${page_dir})
 
 set(page_names pellumar_page.js)
-foreach(name index.html page.js page.css manifest.webmanifest)
+foreach(name index.html text_packing.js page.js page.css manifest.webmanifest)
   add_custom_command(OUTPUT ${page_dir}/${name}
     COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/web/${name} ${page_dir}/${name}
     DEPENDS ${PROJECT_SOURCE_DIR}/web/${name})

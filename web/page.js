@@ -34,27 +34,34 @@
   // on the narrowest screen, so that the window stays far below the limit at any width.
   const rowsShownAtMost = 100000;
   const charactersPerRowAtLeast = 20;
-  // Work on the entries in slices of this long, so that the page answers between them.
+  // Work on the entries in slices of this long, so that the page answers between them,
+  // and for at most so long after each frame, so that the next is drawn on time: an
+  // engine may otherwise put its frames off behind the slices.
   const sliceMs = 8;
+  const slicesPerFrameMs = 10;
 
   let run = null;  // the run in progress; null once it has ended
 
-  // The transcript: one element a run, each of chunks of text. Text is kept until the
-  // next frame, so that a burst of output costs one layout.
+  // The transcript: one element a run, each of chunks of lines. Only a window of chunks
+  // is in the document; the others are kept packed, which a long transcript needs to stay
+  // small, or as text while the newest is still written. Text is kept until the next
+  // frame, so that a burst of output costs one layout.
+  const { pack, unpack } = pellumarTextPacking;
   const view = {
-    runElement: null,
+    runElement: null,  // the newest run's
     chunk: null,  // the newest
     chunkLines: 0,
     chunkCharacters: 0,
-    chunks: [],  // every chunk, oldest first, and the rows each may take
-    chunkRows: [],
+    // Every chunk, oldest first: { runElement, element (while shown), text (the newest,
+    // out of the window), packed (once complete and out of the window), lines, rows }.
+    chunks: [],
     first: 0,  // the window of chunks shown
     last: -1,
     rowsShown: 0,
     unshown: "",
     lastLine: "",  // the line the entry continues, up to its prompt
     following: true,  // the newest line is kept in view unless the reader scrolled back
-    held: false,  // newer chunks were hidden at the far end while the reader read back
+    held: false,  // newer chunks were left out of the window while the reader read back
     scrolledTo: 0,  // the console's scroll position last set or seen
     holdsResults: false,  // for the question before the page is left
   };
@@ -67,7 +74,7 @@
   function startRunView() {
     view.runElement = document.createElement("div");
     view.runElement.className = "run";
-    view.runElement.hidden = !windowTakesNew();
+    view.runElement.hidden = true;
     transcript.append(view.runElement);
     view.chunk = null;
   }
@@ -91,22 +98,68 @@
     if (above !== 0) consoleBox.scrollTop += above;
   });
 
+  function chunkText(chunk) {
+    return chunk.element?.textContent ?? chunk.text ?? unpack(chunk.packed);
+  }
+
+  // A chunk put in the window, at its start or its end. Its lines were output before,
+  // so assistive technology is not to read them out as new: only the newest chunk's
+  // output to come is.
+  function showChunk(index, atStart) {
+    const chunk = view.chunks[index];
+    const text = chunkText(chunk);
+    chunk.element = document.createElement("div");
+    chunk.element.className = "chunk";
+    chunk.element.setAttribute("aria-live", "off");
+    chunk.element.append(text);
+    chunk.text = null;
+    if (atStart) {
+      chunk.runElement.prepend(chunk.element);
+    } else {
+      chunk.runElement.append(chunk.element);
+    }
+    if (chunk.runElement.hidden) chunk.runElement.hidden = false;
+    chunkHeights.observe(chunk.element);
+    view.rowsShown += chunk.rows;
+  }
+
+  // A chunk taken out of the window, packed once it is complete.
+  function hideChunk(index) {
+    const chunk = view.chunks[index];
+    const text = chunk.element.textContent;
+    if (chunk === view.chunk) {
+      chunk.text = text;
+    } else if (chunk.packed === null) {
+      chunk.packed = pack(text);
+    }
+    chunkHeights.unobserve(chunk.element);
+    chunk.element.remove();
+    chunk.element = null;
+    if (chunk.runElement.childElementCount === 0) chunk.runElement.hidden = true;
+    view.rowsShown -= chunk.rows;
+  }
+
   function startChunk() {
-    view.chunk = document.createElement("div");
-    view.chunk.className = "chunk";
+    const before = view.chunk;
+    if (before !== null && before.text !== null) {
+      before.packed = pack(before.text);
+      before.text = null;
+    }
+    view.chunk = { runElement: view.runElement, element: null, text: "", packed: null, lines: 0, rows: 0 };
     view.chunkLines = 0;
     view.chunkCharacters = 0;
     if (windowTakesNew()) {
-      view.last += 1;
+      view.chunk.element = document.createElement("div");
+      view.chunk.element.className = "chunk";
+      view.chunk.text = null;
+      view.runElement.append(view.chunk.element);
       view.runElement.hidden = false;
-      chunkHeights.observe(view.chunk);
+      chunkHeights.observe(view.chunk.element);
+      view.last += 1;
     } else {
       view.held ||= windowAtEnd();
-      view.chunk.hidden = true;
     }
-    view.runElement.append(view.chunk);
     view.chunks.push(view.chunk);
-    view.chunkRows.push(0);
     showNotes();
   }
 
@@ -126,18 +179,24 @@
       if (view.chunk === null || view.chunkLines === linesPerChunk) startChunk();
       let end = start;
       while (view.chunkLines < linesPerChunk) {
-        const lineEnd = view.unshown.indexOf("\n", end);
-        if (lineEnd < 0) {
+        const lineEndAt = view.unshown.indexOf("\n", end);
+        if (lineEndAt < 0) {
           end = view.unshown.length;
           break;
         }
-        end = lineEnd + 1;
+        end = lineEndAt + 1;
         view.chunkLines += 1;
       }
-      // A node of its own for each write shown, so that assistive technology, which
-      // reads a changed node whole, announces only what is new.
       const shown = view.unshown.slice(start, end);
-      view.chunk.append(shown);
+      const element = view.chunk.element;
+      if (element === null) {
+        view.chunk.text += shown;
+      } else {
+        // A node of its own for each write shown, so that assistive technology, which
+        // reads a changed node whole, announces only what is new.
+        if (element.hasAttribute("aria-live")) element.removeAttribute("aria-live");
+        element.append(shown);
+      }
       if (!view.holdsResults) view.holdsResults = / degrees(\.| = )/.test(shown);
       view.chunkCharacters += end - start;
       countNewestRows();
@@ -149,26 +208,10 @@
   }
 
   function countNewestRows() {
-    const newest = view.chunks.length - 1;
     const rows = view.chunkLines + Math.ceil(view.chunkCharacters / charactersPerRowAtLeast);
-    if (windowAtEnd()) view.rowsShown += rows - view.chunkRows[newest];
-    view.chunkRows[newest] = rows;
-  }
-
-  // A chunk shown or hidden at an end of the window, with its run, which is hidden while
-  // none of its chunks is shown.
-  function setShown(index, shown, runShown) {
-    const chunk = view.chunks[index];
-    chunk.hidden = !shown;
-    if (shown) {
-      chunkHeights.observe(chunk);
-    } else {
-      chunkHeights.unobserve(chunk);
-      chunkHeight.delete(chunk);
-    }
-    // Left alone when it holds: a change of the attribute restyles the whole run.
-    if (chunk.parentElement.hidden === runShown) chunk.parentElement.hidden = !runShown;
-    view.rowsShown += shown ? view.chunkRows[index] : -view.chunkRows[index];
+    if (view.chunk.element !== null) view.rowsShown += rows - view.chunk.rows;
+    view.chunk.rows = rows;
+    view.chunk.lines = view.chunkLines;
   }
 
   function showNotes() {
@@ -176,14 +219,13 @@
     if (laterNote.hidden !== windowAtEnd()) laterNote.hidden = windowAtEnd();
   }
 
-  // Hides the window's oldest chunks while its rows are too many, and keeps in place
+  // Takes the window's oldest chunks out while its rows are too many, and keeps in place
   // the lines a reader who moved the window on is reading.
   function hideOldest() {
     if (view.rowsShown <= rowsShownAtMost) return;
     const height = view.following ? 0 : consoleBox.scrollHeight;
     while (view.rowsShown > rowsShownAtMost && view.first < view.last) {
-      const chunk = view.chunks[view.first];
-      setShown(view.first, false, chunk !== chunk.parentElement.lastElementChild);
+      hideChunk(view.first);
       view.first += 1;
     }
     showNotes();
@@ -191,15 +233,14 @@
   }
 
   function showEarlier() {
-    const anchor = view.chunks[view.first];
+    const anchor = view.chunks[view.first].element;
     const top = anchor.offsetTop;
-    for (let rows = 0; view.first > 0 && rows < rowsShownAtMost / 2; rows += view.chunkRows[view.first]) {
+    for (let rows = 0; view.first > 0 && rows < rowsShownAtMost / 2; rows += view.chunks[view.first].rows) {
       view.first -= 1;
-      setShown(view.first, true, true);
+      showChunk(view.first, true);
     }
     while (view.rowsShown > rowsShownAtMost && view.last > view.first) {
-      const chunk = view.chunks[view.last];
-      setShown(view.last, false, chunk !== chunk.parentElement.firstElementChild);
+      hideChunk(view.last);
       view.last -= 1;
     }
     view.following = false;
@@ -209,9 +250,9 @@
   }
 
   function showLater() {
-    for (let rows = 0; !windowAtEnd() && rows < rowsShownAtMost / 2; rows += view.chunkRows[view.last]) {
+    for (let rows = 0; !windowAtEnd() && rows < rowsShownAtMost / 2; rows += view.chunks[view.last].rows) {
       view.last += 1;
-      setShown(view.last, true, true);
+      showChunk(view.last, false);
     }
     view.following = false;
     view.held = false;
@@ -219,20 +260,44 @@
     showNotes();
   }
 
+  // The window moved to the chunk at index, with as many around it as it holds.
+  function showWindowAround(index) {
+    for (let shown = view.first; shown <= view.last; shown += 1) hideChunk(shown);
+    view.first = index;
+    view.last = index;
+    showChunk(index, false);
+    const fits = (at) => view.rowsShown + view.chunks[at].rows <= rowsShownAtMost;
+    for (let grew = true; grew;) {
+      grew = false;
+      if (view.first > 0 && fits(view.first - 1)) {
+        view.first -= 1;
+        showChunk(view.first, true);
+        grew = true;
+      }
+      if (!windowAtEnd() && fits(view.last + 1)) {
+        view.last += 1;
+        showChunk(view.last, false);
+        grew = true;
+      }
+    }
+    view.held = false;
+    showNotes();
+  }
+
+  // One step to the transcript's first line.
+  function showFirst() {
+    if (view.first > 0) showWindowAround(0);
+    view.following = false;
+    consoleBox.scrollTop = 0;
+    view.scrolledTo = 0;
+  }
+
   // Back to the newest lines, to be kept in view from now on.
   function follow() {
     view.following = true;
     view.held = false;
     if (windowAtEnd()) return;
-    for (let index = view.first; index <= view.last; index += 1) setShown(index, false, false);
-    view.last = view.chunks.length - 1;
-    view.first = view.last;
-    setShown(view.last, true, true);
-    while (view.first > 0 && view.rowsShown + view.chunkRows[view.first - 1] <= rowsShownAtMost) {
-      view.first -= 1;
-      setShown(view.first, true, true);
-    }
-    showNotes();
+    showWindowAround(view.chunks.length - 1);
     scrollToEnd();
   }
 
@@ -276,20 +341,67 @@
   sizeWatch.observe(transcript);
 
   document.getElementById("show-earlier").addEventListener("click", showEarlier);
+  document.getElementById("show-first").addEventListener("click", showFirst);
   document.getElementById("show-later").addEventListener("click", showLater);
+
+  // The text of chunks from up to before `to`, runs apart by a blank line, in pieces
+  // handed to `take`, at most one chunk unpacked at a time.
+  function eachPiece(from, to, take) {
+    for (let index = from; index < to; index += 1) {
+      const chunk = view.chunks[index];
+      if (index > from && chunk.runElement !== view.chunks[index - 1].runElement) take("\n\n");
+      take(chunkText(chunk));
+    }
+  }
 
   // Everything shown, runs apart by a blank line, as Copy and Save give it.
   function transcriptText() {
     showNow();
-    return Array.from(transcript.children, (view) => view.textContent).join("\n\n") + "\n";
+    const pieces = [];
+    eachPiece(0, view.chunks.length, (piece) => pieces.push(piece));
+    return `${pieces.join("")}\n`;
   }
+
+  // The same as a file, built a few thousand chunks at a time, so that the renderer never
+  // holds the whole text.
+  function transcriptFile() {
+    showNow();
+    let file = new Blob([]);
+    let pieces = [];
+    eachPiece(0, view.chunks.length, (piece) => {
+      pieces.push(piece);
+      if (pieces.length < 4096) return;
+      file = new Blob([file, ...pieces]);
+      pieces = [];
+    });
+    return new Blob([file, ...pieces, "\n"], { type: "text/plain;charset=utf-8" });
+  }
+
+  // On paper, the lines out of the window too, for as long as the printing takes.
+  const printedEarlier = document.getElementById("printed-earlier");
+  const printedLater = document.getElementById("printed-later");
+  window.addEventListener("beforeprint", () => {
+    showNow();
+    const text = (from, to) => {
+      const pieces = [];
+      eachPiece(from, to, (piece) => pieces.push(piece));
+      return pieces.join("");
+    };
+    printedEarlier.textContent = text(0, view.first);
+    printedLater.textContent = text(view.last + 1, view.chunks.length);
+  });
+  window.addEventListener("afterprint", () => {
+    printedEarlier.textContent = "";
+    printedLater.textContent = "";
+  });
 
   // Empties the transcript but for the line being entered, which shows its prompt.
   function clearTranscript() {
     showNow();
     transcript.replaceChildren();
-    Object.assign(view, { chunks: [], chunkRows: [], first: 0, last: -1, rowsShown: 0, following: true,
+    Object.assign(view, { chunks: [], first: 0, last: -1, rowsShown: 0, following: true, held: false,
       holdsResults: false });
+    lastFound.chunk = -1;
     showNotes();
     startRunView();
     const line = view.lastLine;
@@ -298,6 +410,103 @@
     showNow();
   }
 
+  // The page's own find, which reaches the lines out of the window too, where the
+  // browser's cannot: Enter finds the next after the one found last, from the first
+  // line on, Shift+Enter the one before, around past either end; letters of either case
+  // match, as in the browser's. A long transcript is looked through in slices.
+  const findForm = document.getElementById("find-form");
+  const findField = document.getElementById("find");
+  const lastFound = { chunk: -1, at: 0, search: 0 };
+
+  async function find(backwards) {
+    const wanted = findField.value;
+    if (wanted === "" || view.chunks.length === 0) return;
+    showNow();
+    const search = ++lastFound.search;
+    const pattern = new RegExp(wanted.replace(/[.*+?^${}()|[\]\\]/g, "\\$&"), "gi");
+    const count = view.chunks.length;
+    const fresh = lastFound.chunk < 0 || lastFound.chunk >= count;
+    const from = fresh ? (backwards ? count - 1 : 0) : lastFound.chunk;
+    const fromAt = fresh ? (backwards ? Infinity : -1) : lastFound.at;
+    let sliceStart = performance.now();
+    // The chunk found last is looked through first on one side of the place found, and
+    // last on the other.
+    for (let step = 0; step <= count; step += 1) {
+      const index = (from + (backwards ? count - step : step)) % count;
+      const onTheWay = (at) => {
+        if (step === 0) return backwards ? at < fromAt : at > fromAt;
+        if (step === count) return backwards ? at >= fromAt : at <= fromAt;
+        return true;
+      };
+      let match = null;
+      for (const next of chunkText(view.chunks[index]).matchAll(pattern)) {
+        if (!onTheWay(next.index)) continue;
+        match = next;
+        if (!backwards) break;
+      }
+      if (match !== null) {
+        showFound(index, match.index, match[0].length);
+        return;
+      }
+      if (performance.now() - sliceStart > sliceMs) {
+        await new Promise((resolve) => setTimeout(resolve));
+        if (search !== lastFound.search) return;
+        sliceStart = performance.now();
+      }
+    }
+    say(`“${wanted}” is not in the transcript.`);
+  }
+
+  // Where a character of a chunk shown is: its text node and its offset there.
+  function placeIn(element, offset) {
+    let child = element.firstChild;
+    for (; offset > child.length; child = child.nextSibling) offset -= child.length;
+    return [child, offset];
+  }
+
+  function showFound(index, at, length) {
+    lastFound.chunk = index;
+    lastFound.at = at;
+    if (index < view.first || index > view.last) showWindowAround(index);
+    view.following = false;
+    const element = view.chunks[index].element;
+    const range = document.createRange();
+    range.setStart(...placeIn(element, at));
+    range.setEnd(...placeIn(element, at + length));
+    const lines = view.chunks.slice(0, index).reduce((sum, chunk) => sum + chunk.lines, 0);
+    const line = lines + lineEndsIn(element.textContent.slice(0, at)) + 1;
+    const total = view.chunks.reduce((sum, chunk) => sum + chunk.lines, 0);
+    const bounds = consoleBox.getBoundingClientRect();
+    consoleBox.scrollTop += range.getBoundingClientRect().top - bounds.top - consoleBox.clientHeight / 2;
+    view.scrolledTo = consoleBox.scrollTop;
+    const selection = document.getSelection();
+    selection.removeAllRanges();
+    selection.addRange(range);
+    say(`Found on line ${line.toLocaleString("en")} of ${total.toLocaleString("en")}.`);
+  }
+
+  findField.addEventListener("keydown", (event) => {
+    if (event.key === "Enter") {
+      event.preventDefault();
+      find(event.shiftKey);
+    } else if (event.key === "Escape") {
+      entry.focus();
+    }
+  });
+  findField.addEventListener("input", () => {
+    lastFound.chunk = -1;
+  });
+  findForm.addEventListener("submit", (event) => event.preventDefault());
+
+  // While lines are out of the window, the keys of the browser's find go to the page's.
+  document.addEventListener("keydown", (event) => {
+    const findKeys = (event.ctrlKey || event.metaKey) && !event.altKey && event.key.toLowerCase() === "f";
+    if (findKeys && (view.first > 0 || !windowAtEnd()) && document.activeElement !== findField) {
+      event.preventDefault();
+      findField.focus();
+      findField.select();
+    }
+  });
   // Entries as the program gets them: full-width and other compatibility forms as ASCII
   // (NFKC), a comma, the decimal mark of many keypads, as the program's point, and the
   // minus sign of typeset text, which NFKC keeps, as the hyphen-minus.
@@ -438,7 +647,7 @@
 
   function startRun() {
     showNow();
-    if (view.runElement.childElementCount > 0) startRunView();
+    if (view.chunk !== null) startRunView();
     view.lastLine = "";
     restartButton.hidden = true;
     const decoder = new TextDecoder();
@@ -463,8 +672,9 @@
 
   // When the page next looks at the run: the program goes on at once after a read and
   // reads again, so that if it has not by the next task it is pausing; and the entries
-  // are fed in slices of sliceMs, each slice started by a task of its own.
-  const pacing = { pauseCheckDue: false, sliceStart: 0, feedDue: false };
+  // are fed in slices of sliceMs, each slice started by a task of its own, after the
+  // next frame once they took slicesPerFrameMs since the last.
+  const pacing = { pauseCheckDue: false, sliceStart: 0, feedDue: false, frameStart: 0 };
 
   function checkForPause() {
     if (pacing.pauseCheckDue) return;
@@ -480,6 +690,31 @@
 
   // A new task for the next slice of entries, without the delay that nested timers get.
   const nextSlice = new MessageChannel();
+
+  // A page out of sight draws no frames, nor may a window hidden behind others: the
+  // timer goes on without them.
+  function sliceAfterFrame() {
+    let started = false;
+    const start = () => {
+      if (started) return;
+      started = true;
+      pacing.frameStart = performance.now();
+      nextSlice.port2.postMessage(null);
+    };
+    requestAnimationFrame(start);
+    setTimeout(start, 100);
+  }
+
+  function scheduleSlice() {
+    if (pacing.feedDue) return;
+    pacing.feedDue = true;
+    if (document.visibilityState === "visible" && performance.now() - pacing.frameStart > slicesPerFrameMs) {
+      sliceAfterFrame();
+    } else {
+      nextSlice.port2.postMessage(null);
+    }
+  }
+
   nextSlice.port1.onmessage = () => {
     pacing.feedDue = false;
     pacing.sliceStart = performance.now();
@@ -502,8 +737,7 @@
     if (someRun.rest === null && !someRun.inputEnded) {
       if (queue.head === queue.texts.length) return;
       if (performance.now() - pacing.sliceStart > sliceMs) {
-        if (!pacing.feedDue) nextSlice.port2.postMessage(null);
-        pacing.feedDue = true;
+        scheduleSlice();
         return;
       }
       const line = takeWaitingLine();
@@ -723,7 +957,16 @@
     copied.then(() => say(done), (error) => say(`Could not copy: ${error.message}`));
   }
 
-  document.getElementById("copy").addEventListener("click", () => copy(transcriptText(), "Copied the transcript."));
+  // The whole transcript as a file where the clipboard takes one, so that the page never
+  // holds its text in one piece.
+  document.getElementById("copy").addEventListener("click", () => {
+    if (typeof ClipboardItem === "undefined" || !navigator.clipboard?.write) {
+      copy(transcriptText(), "Copied the transcript.");
+      return;
+    }
+    const file = new Blob([transcriptFile()], { type: "text/plain" });
+    navigator.clipboard.write([new ClipboardItem({ "text/plain": file })]).then(() => say("Copied the transcript."), (error) => say(`Could not copy: ${error.message}`));
+  });
 
   // A result line: "12.5 degrees = 12d 30m 0s." or "12d 30m 0s = 12.5 degrees.", never
   // an entry echoed after a prompt, which ends in ":".
@@ -744,13 +987,8 @@
     const line = text.slice(start, end);
     if (!resultLine.test(line)) return;
     const range = document.createRange();
-    const place = (offset) => {
-      let child = chunk.firstChild;
-      for (; offset > child.length; child = child.nextSibling) offset -= child.length;
-      return [child, offset];
-    };
-    range.setStart(...place(start));
-    range.setEnd(...place(end));
+    range.setStart(...placeIn(chunk, start));
+    range.setEnd(...placeIn(chunk, end));
     selection.removeAllRanges();
     selection.addRange(range);
     copy(line, `Copied “${line}”.`);
@@ -761,7 +999,7 @@
     const stamp = [now.getFullYear(), now.getMonth() + 1, now.getDate(), now.getHours(), now.getMinutes(),
       now.getSeconds()].map((part) => String(part).padStart(2, "0"));
     const link = document.createElement("a");
-    link.href = URL.createObjectURL(new Blob([transcriptText()], { type: "text/plain;charset=utf-8" }));
+    link.href = URL.createObjectURL(transcriptFile());
     link.download = `pellumar-${stamp.slice(0, 3).join("-")}-${stamp.slice(3).join("")}.txt`;
     link.click();
     setTimeout(() => URL.revokeObjectURL(link.href), 60000);

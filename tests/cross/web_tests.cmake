@@ -33,6 +33,10 @@ function(pellumar_web_end_to_end_tests)
     COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/check_node_pause.py
             ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:pellumar> ${PELLUMAR_PAUSE_MS})
   set_tests_properties(pause_node PROPERTIES LABELS fast)
+  add_test(NAME page_text_packing
+    COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/web/text_packing_test.js
+            --packing ${PROJECT_BINARY_DIR}/web/text_packing.js)
+  set_tests_properties(page_text_packing PROPERTIES LABELS "page;fast")
   pellumar_page_test(chromium chromium_test.js --screenshot ${PROJECT_BINARY_DIR}/web-session.png)
   pellumar_page_test(long_use long_use_test.js --conversions 150000)
   # 10 MiB.
@@ -43,6 +47,7 @@ function(pellumar_web_end_to_end_tests)
                      --worker-script ${PROJECT_SOURCE_DIR}/cmake/scripts/web_service_worker.cmake
                      --worker-template ${PROJECT_SOURCE_DIR}/web/service_worker.js.in)
   pellumar_page_test(firefox engines_test.js --engine firefox --firefox ${FIREFOX})
+  pellumar_page_test(firefox_long_paste engines_test.js --engine firefox --firefox ${FIREFOX} --long-paste 1498000)
   # WebKit draws in a window, which a virtual X server of the test's own gives it.
   set(page_test_launcher ${XVFB_RUN} --auto-servernum "--server-args=-screen 0 1400x1000x24")
   pellumar_page_test(webkit engines_test.js --engine webkit --webdriver ${WEBKIT_WEBDRIVER}
@@ -51,7 +56,7 @@ function(pellumar_web_end_to_end_tests)
   pellumar_page_test(lighthouse lighthouse_test.js --report ${PROJECT_BINARY_DIR}/lighthouse.json)
   # Lighthouse times the page: alone, so that the other browsers do not slow it.
   set_tests_properties(page_lighthouse PROPERTIES RUN_SERIAL ON)
-  # The two that take most of the page tests' time, which -LE slow leaves out while
+  # The three that take most of the page tests' time, which -LE slow leaves out while
   # working on the page; CI runs them once, in the release's web build.
-  set_tests_properties(page_long_paste page_lighthouse PROPERTIES LABELS "page;slow")
+  set_tests_properties(page_long_paste page_firefox_long_paste page_lighthouse PROPERTIES LABELS "page;slow")
 endfunction()

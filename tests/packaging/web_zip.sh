@@ -16,7 +16,7 @@ unzip -l "$zip"
 listing=$(unzip -Z1 "$zip" | grep -v '/$' | LC_ALL=C sort | tr '\n' ' ')
 expected=""
 for file in LICENSE README.md icon-192.png icon-512.png icon-maskable.png icon.svg index.html \
-            manifest.webmanifest page.css page.js pellumar.txt pellumar_page.js service_worker.js; do
+            manifest.webmanifest page.css page.js pellumar.txt pellumar_page.js service_worker.js text_packing.js; do
   expected+="$top/$file "
 done
 [ "$listing" = "$expected" ] || { echo "the zip holds: $listing"; echo "expected:      $expected"; exit 1; }

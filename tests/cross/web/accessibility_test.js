@@ -6,7 +6,7 @@
 // of axe's best practices, in the light and the dark theme, on a desktop window and a
 // phone, at the start of a run, in the middle of a correction, after the end, and with
 // a transcript so long that its earlier lines are hidden, moved back to show the later
-// lines' note too.
+// lines' note too; and lines shown again are not read out as new, while new output is.
 //
 // Usage: accessibility_test.js --page INDEX.HTML --chromium PATH --host-terminal SCRIPT
 //                              --host PROGRAM --pause-ms MS
@@ -33,6 +33,32 @@ async function violations(page) {
     violation.nodes.map((node) => node.target.join(" ")).join("\n  "));
 }
 
+// In the page: from now on window.pellumarLiveAdditions gives, for each text added to
+// the transcript, how a live region announces it: the aria-live of its nearest ancestor
+// that has one, or that of the nearest live role, as ARIA defines it; "off" outside any.
+function watchLiveAdditions() {
+  const implicit = { log: "polite", status: "polite", alert: "assertive" };
+  const liveness = (node) => {
+    for (let element = node.parentElement; element !== null; element = element.parentElement) {
+      if (element.hasAttribute("aria-live")) return element.getAttribute("aria-live");
+      if (implicit[element.getAttribute("role")]) return implicit[element.getAttribute("role")];
+    }
+    return "off";
+  };
+  window.pellumarLiveAdditions = [];
+  new MutationObserver((changes) => {
+    for (const change of changes) {
+      for (const node of change.addedNodes) {
+        const text = node.nodeType === Node.TEXT_NODE ? node : document.createTreeWalker(node, NodeFilter.SHOW_TEXT)
+          .nextNode();
+        if (text === null || text.data === "") continue;
+        window.pellumarLiveAdditions.push({ live: liveness(text), text: text.data });
+      }
+    }
+  }).observe(document.getElementById("transcript"), { childList: true, subtree: true });
+  return true;
+}
+
 async function judge(page, where) {
   const found = await violations(page);
   check(found.length === 0, `${where}: axe finds no violation`, found.join("\n"));
@@ -56,15 +82,28 @@ async function main() {
       await session.typeSteps(console_, [["Please re-enter:", "30\n"], ["Seconds:", "30\n"], [menu, "3\n"]]);
       await session.waitForTranscript(console_, (text) => text.endsWith(endOfRun));
       await judge(page, `${where}, after the end`);
+      await page.evaluate(longUse.startCountingResults, longUse.pastedResult);
       await page.evaluate(longUse.pasteIntoEntry, longUse.pastedConversion.repeat(15000));
       await longUse.waitForResults((code, argument) => page.evaluate(code, argument), longUse.pastedResult, 15000,
-        10 * session.patience);
+        10 * session.patience, longUse.resultsCounted);
+      await page.evaluate(watchLiveAdditions);
       await page.click("#show-earlier");
       const notes = await page.evaluate(() => [document.getElementById("earlier").hidden,
         document.getElementById("later").hidden]);
       check(JSON.stringify(notes) === "[false,false]", `${where}: both of the window's notes show`,
         JSON.stringify(notes));
+      const revealed = await page.evaluate(() => window.pellumarLiveAdditions.splice(0));
+      check(revealed.length > 0 && revealed.every((addition) => addition.live === "off"), `${where}: the ` +
+        `${revealed.length} chunks of earlier lines shown are outside any live region, not read out as new`,
+      JSON.stringify(revealed.map((addition) => addition.live)));
       await judge(page, `${where}, with earlier and later lines hidden`);
+      await console_.type(longUse.distinctConversion);
+      await session.waitForTranscript(console_, (text) => text.endsWith(`${longUse.distinctResult}\n\n\n${menu}`));
+      const announced = await page.evaluate(() => window.pellumarLiveAdditions.splice(0));
+      const answer = announced[announced.length - 1];
+      check(answer.live === "polite" && answer.text.includes(longUse.distinctResult) && answer.text.endsWith(menu),
+        `${where}: the answer to an entry sent then, back at the newest lines, is read out as new`,
+        JSON.stringify(announced.slice(-3)));
       await context.close();
     }
   }

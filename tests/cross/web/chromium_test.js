@@ -555,7 +555,7 @@ async function main() {
   // Everything the page may load, worker, manifest and icons included; not the zip's README and license.
   const bytes = fs.readdirSync(pageDir).filter((name) => !["README.md", "LICENSE"].includes(name))
     .reduce((sum, name) => sum + fs.statSync(path.join(pageDir, name)).size, 0);
-  check(bytes <= 220 * 1024, `the page with all it loads weighs ${(bytes / 1024).toFixed(1)} KiB, at most 220 KiB`);
+  check(bytes <= 240 * 1024, `the page with all it loads weighs ${(bytes / 1024).toFixed(1)} KiB, at most 240 KiB`);
   // The page's own work to the first prompt is judged by its processor time, since the
   // time by the clock is what a loaded machine leaves it; that time is shown, and on a
   // quiet machine it is the lesser figure.

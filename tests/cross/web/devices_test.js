@@ -129,15 +129,16 @@ async function main() {
       requestAnimationFrame(() => requestAnimationFrame(resolve))));
     const quiet = await page.evaluate(layout);
     for (const count of [200, 2000, 10000]) {
-      const before = await evaluate(longUse.occurrences, longUse.pastedResult);
+      await evaluate(longUse.startCountingResults, longUse.pastedResult);
       await page.evaluate(longUse.pasteIntoEntry, longUse.pastedConversion.repeat(count));
-      const shown = await longUse.waitForResults(evaluate, longUse.pastedResult, before + count, 10 * session.patience);
+      const shown = await longUse.waitForResults(evaluate, longUse.pastedResult, count, 10 * session.patience,
+        longUse.resultsCounted);
       await twoFrames();
       const facts = await page.evaluate(layout);
       const newest = await page.evaluate(longUse.newestInView);
-      check(shown === before + count && facts.newestLineInView && newest.inView,
+      check(shown === count && facts.newestLineInView && newest.inView,
         `a 375 px phone: after a paste of ${count} conversions the newest line and the entry are in view`,
-        JSON.stringify({ shown, expected: before + count, ...facts, ...newest }));
+        JSON.stringify({ shown, expected: count, ...facts, ...newest }));
       check(facts.status !== "" && facts.statusOnTop && facts.consoleBox === quiet.consoleBox, `a 375 px phone: ` +
         `the status line "${facts.status}" shows above the transcript and leaves the console where it was`,
       JSON.stringify({ quiet: quiet.consoleBox, ...facts }));

@@ -6,10 +6,12 @@
 // WebDriver BiDi, and WebKit (WebKitGTK's MiniBrowser, which must run under X, such
 // as xvfb-run), driven by selenium-webdriver through WebKitWebDriver. From the file
 // system: the typed session with its pause, the restart and a paste through the
-// clipboard; served from 127.0.0.1: the service worker.
+// clipboard; served from 127.0.0.1: the service worker. With --long-paste N, only a
+// paste of N conversions (1,498,000 are 10 MiB) and the frames drawn meanwhile.
 //
 // Usage: engines_test.js --engine firefox --firefox PATH | --engine webkit --webdriver PATH --minibrowser PATH
 //                        --page INDEX.HTML --host-terminal SCRIPT --host PROGRAM --pause-ms MS
+//                        [--long-paste CONVERSIONS]
 "use strict";
 
 const path = require("node:path");
@@ -192,8 +194,8 @@ async function fromTheFileSystem(browser, engine) {
 
   // On paper, as the browser prints the page to a PDF; WebKitWebDriver has no command for it.
   if (browser.print) {
-    session.checkPrinted(`${engine}: `, await browser.print(), longUse.pastedResult,
-      await browser.evaluate(longUse.occurrences, longUse.pastedResult));
+    const results = await browser.evaluate(longUse.savedOccurrences, longUse.pastedResult);
+    session.checkPrinted(`${engine}: `, await browser.print(), longUse.pastedResult, results.count);
   }
 
   // A reload keeps the transcript above the new run, and the history; Firefox asks first
@@ -270,14 +272,15 @@ async function fromTheFileSystem(browser, engine) {
   JSON.stringify(scrolled));
 
   // Read back during a paste of 20,000 conversions, from the 100th result on: the line
-  // read stays where it is, shown, to the paste's end.
+  // read stays where it is, shown, to the paste's end, which only Save's file shows.
+  const resultsBefore = (await browser.evaluate(longUse.savedOccurrences, longUse.pastedResult)).count;
   await browser.evaluate(longUse.startCountingResults, longUse.pastedResult);
   await browser.evaluate(longUse.readWhenResultsAreDrawn, [100, 2400]);
   await copy(browser, longUse.pastedConversion.repeat(20000));
   await browser.type("^v");
   const reading = await browser.evaluate(() => window.pellumarReadingStarted);
-  const readThrough = await longUse.waitForResults(browser.evaluate, longUse.pastedResult, 20000,
-    10 * session.patience, longUse.resultsCounted);
+  const readThrough = await longUse.waitForResults(browser.evaluate, longUse.pastedResult, resultsBefore + 20000,
+    10 * session.patience, longUse.savedOccurrences) - resultsBefore;
   const placeAfter = await browser.evaluate(longUse.readingPlaceNow);
   check(reading.resultsThen < 20000 && readThrough === 20000 && placeAfter.shown &&
     Math.abs(placeAfter.top - reading.place) <= 2, `${engine}: reading back 2,400 px from the ` +
@@ -311,12 +314,37 @@ async function served(browser, engine) {
   }
 }
 
+// A long paste, answered to its end while frames come at least every 50 ms in the
+// median and none takes over 250 ms, so that the page scrolls and answers meanwhile.
+async function aLongPaste(browser, engine, conversions) {
+  await browser.goto(url.pathToFileURL(path.resolve(options.page)).href);
+  await session.waitForTranscript(consoleOf(browser), (text) => text.endsWith(menu));
+  await browser.evaluate(longUse.startCountingResults, longUse.pastedResult);
+  await copy(browser, longUse.pastedConversion.repeat(conversions));
+  await browser.evaluate(longUse.startWatching);
+  const start = Date.now();
+  await browser.type("^v");
+  const shown = await longUse.waitForResults(browser.evaluate, longUse.pastedResult, conversions,
+    20 * session.patience, longUse.resultsCounted);
+  const seconds = (Date.now() - start) / 1000;
+  const watch = await browser.evaluate(longUse.stopWatching);
+  const figures = `${conversions.toLocaleString("en")} conversions in ${seconds.toFixed(1)} s; ${watch.frames} ` +
+    `frames, the median ${watch.medianFrameMs.toFixed(1)} ms, the longest ${watch.longestFrameMs.toFixed(0)} ms`;
+  console.log(`figures: ${engine}, a paste of ${figures}`);
+  check(shown === conversions && watch.medianFrameMs <= 50 && watch.longestFrameMs <= 250,
+    `${engine}: a paste of ${figures}: at most 50 and 250 ms`, `${shown} results shown`);
+}
+
 async function main() {
   const engine = options.engine === "webkit" ? "WebKit" : "Firefox";
   const browser = await (options.engine === "webkit" ? webkit() : firefox());
   try {
-    await fromTheFileSystem(browser, engine);
-    await served(browser, engine);
+    if (options["long-paste"]) {
+      await aLongPaste(browser, engine, Number(options["long-paste"]));
+    } else {
+      await fromTheFileSystem(browser, engine);
+      await served(browser, engine);
+    }
   } finally {
     await browser.close();
   }

@@ -11,6 +11,9 @@
 // A conversion as the paste enters it and the result line it must leave.
 const pastedConversion = "2\n12.5\n";
 const pastedResult = "12.5 degrees = 12d 30m 0s.";
+// One conversion of its own, for a find to look for among the pasted ones.
+const distinctConversion = "2\n17.25\n";
+const distinctResult = "17.25 degrees = 17d 15m 0s.";
 
 // In the page: text pasted into the entry, as the clipboard's paste event brings it.
 function pasteIntoEntry(text) {
@@ -57,10 +60,11 @@ function answerTimes(count) {
 }
 
 // In the page: watches, until stopWatching, the longest gap between the runs of a
-// 10 ms timer, with when it ended, and the longest task the engine reports, if it
-// reports any.
+// 10 ms timer, with when it ended, the time between frames drawn, and the longest task
+// the engine reports, if it reports any.
 function startWatching() {
-  const watch = { longestGapMs: 0, longestGapEndMs: 0, longestTaskMs: null, start: performance.now(), timer: 0 };
+  const watch = { longestGapMs: 0, longestGapEndMs: 0, longestTaskMs: null, start: performance.now(), timer: 0,
+    frames: [], watching: true };
   watch.last = watch.start;
   const tick = () => {
     const now = performance.now();
@@ -72,6 +76,13 @@ function startWatching() {
     watch.timer = setTimeout(tick, 10);
   };
   tick();
+  let lastFrame = null;
+  const frame = (now) => {
+    if (lastFrame !== null) watch.frames.push(now - lastFrame);
+    lastFrame = now;
+    if (watch.watching) requestAnimationFrame(frame);
+  };
+  requestAnimationFrame(frame);
   if (PerformanceObserver.supportedEntryTypes?.includes("longtask")) {
     watch.longestTaskMs = 0;
     watch.observer = new PerformanceObserver((list) => {
@@ -86,9 +97,12 @@ function startWatching() {
 function stopWatching() {
   const watch = window.pellumarWatch;
   clearTimeout(watch.timer);
+  watch.watching = false;
   watch.observer?.disconnect();
+  const frames = watch.frames.sort((a, b) => a - b);
   return { longestGapMs: watch.longestGapMs, longestGapEndMs: watch.longestGapEndMs,
-    longestTaskMs: watch.longestTaskMs };
+    longestTaskMs: watch.longestTaskMs, medianFrameMs: frames[Math.floor(frames.length / 2)] ?? 0,
+    longestFrameMs: frames[frames.length - 1] ?? 0, frames: frames.length };
 }
 
 // In the page: how many times the transcript, every run, holds the text.
@@ -153,22 +167,39 @@ function newestInView() {
     boxTop: Math.round(box.top), boxBottom: Math.round(box.bottom), inView };
 }
 
-// In the page: the console scrolled to its top, "Show earlier lines" pressed until no
-// line is hidden before, and the first line shown then at the top, with the presses.
-async function scrollBackToTheStart() {
-  const box = document.getElementById("console");
+// In the page: one press of "Show the first lines", and the line shown then at the
+// transcript's top, with whether any earlier line is still hidden.
+async function showTheFirstLines() {
   const frame = () => new Promise((resolve) => requestAnimationFrame(resolve));
-  let presses = 0;
-  for (; !document.getElementById("earlier").hidden && presses < 1000; presses += 1) {
-    box.scrollTop = 0;
-    document.getElementById("show-earlier").click();
-  }
-  box.scrollTop = 0;
+  document.getElementById("show-first").click();
   await frame();
   await frame();
   const top = document.getElementById("transcript").getBoundingClientRect();
   const shown = document.elementFromPoint(top.left + 20, top.top + 12);
-  return { presses, firstLine: shown?.textContent.slice(0, 40) ?? "" };
+  return { linesHiddenBefore: !document.getElementById("earlier").hidden,
+    firstLine: shown?.textContent.slice(0, 40) ?? "", scrollTop: document.getElementById("console").scrollTop };
+}
+
+// In the page: how many times the file that Save gives holds the text, and whether it
+// ends at the menu's prompt, the file taken as Save makes it, without a download. The
+// lines out of the page's window are only there, not in the document.
+async function savedOccurrences(text) {
+  const makeAddress = URL.createObjectURL;
+  const clickLink = HTMLAnchorElement.prototype.click;
+  let file = null;
+  URL.createObjectURL = (blob) => {
+    file = blob;
+    return makeAddress.call(URL, blob);
+  };
+  HTMLAnchorElement.prototype.click = () => {};
+  try {
+    document.getElementById("save").click();
+  } finally {
+    URL.createObjectURL = makeAddress;
+    HTMLAnchorElement.prototype.click = clickLink;
+  }
+  const saved = await file.text();
+  return { count: saved.split(text).length - 1, atTheMenu: saved.endsWith("terminates:\n") };
 }
 
 // In the page: what the reader's functions below share, installed once a page load, as a
@@ -222,7 +253,7 @@ function noteReadingPlace() {
 function readingPlaceNow() {
   const place = window.pellumarReading;
   return { top: Math.round(place.getBoundingClientRect().top),
-    shown: place.startContainer.parentElement.closest("[hidden]") === null };
+    shown: place.startContainer.isConnected && place.startContainer.parentElement.closest("[hidden]") === null };
 }
 
 // In the page, after installReading and startCountingResults: once `count` results are
@@ -278,17 +309,25 @@ async function scrollUpAcrossChunkEdges(edges) {
 // over, or left by an earlier paste, comes before the answers are drawn. The menu is
 // looked at after the count, so that it is at least as new. Gives the count last seen.
 // evaluate(function, argument) runs the function in the page; counter is occurrences,
-// or resultsCounted after startCountingResults.
+// or resultsCounted after startCountingResults, or savedOccurrences for lines that may
+// be out of the window.
 async function waitForResults(evaluate, text, count, patience, counter = occurrences) {
   const deadline = Date.now() + patience;
+  const saved = counter === savedOccurrences;
   let shown = 0;
-  const done = async () => (shown = await evaluate(counter, text)) >= count && evaluate(atTheMenu);
+  const done = async () => {
+    const seen = await evaluate(counter, text);
+    shown = saved ? seen.count : seen;
+    return shown >= count && (saved ? seen.atTheMenu : evaluate(atTheMenu));
+  };
   while (!(await done()) && Date.now() < deadline) {
-    await new Promise((resolve) => setTimeout(resolve, 200));
+    // A Save takes the whole transcript: looked at less often, so as not to slow the page.
+    await new Promise((resolve) => setTimeout(resolve, saved ? 1000 : 200));
   }
   return shown;
 }
 
-module.exports = { pastedConversion, pastedResult, pasteIntoEntry, answerTimes, startWatching, stopWatching,
-  occurrences, startCountingResults, resultsCounted, newestInView, scrollBackToTheStart, installReading,
-  noteReadingPlace, readingPlaceNow, readWhenResultsAreDrawn, scrollUpAcrossChunkEdges, waitForResults };
+module.exports = { pastedConversion, pastedResult, distinctConversion, distinctResult, pasteIntoEntry, answerTimes,
+  startWatching, stopWatching, occurrences, savedOccurrences, startCountingResults, resultsCounted, newestInView,
+  showTheFirstLines, installReading, noteReadingPlace, readingPlaceNow, readWhenResultsAreDrawn,
+  scrollUpAcrossChunkEdges, waitForResults };

@@ -4,10 +4,10 @@
 
 // Long use of the page in headless Chromium: a paste of CONVERSIONS conversions (150,000
 // are 1 MiB) is worked through to its end while the page keeps answering, every result
-// is kept, the newest line is in view and the first is still there to scroll back to,
-// and afterwards Enter is answered about as fast as on an empty page, in bounded
-// memory. The limits are loose enough for a loaded machine; --figures prints the
-// figures only, for the benchmark.
+// is kept, the newest line is in view, the first is one press away and the page's find
+// reaches any, and afterwards Enter is answered about as fast as on an empty page, in
+// memory that hardly grows with the transcript. The limits of time are loose enough for
+// a loaded machine; --figures prints the figures only, for the benchmark.
 //
 // Usage: long_use_test.js --page INDEX.HTML --chromium PATH --conversions N [--figures 1]
 //                         [--host-terminal SCRIPT --host PROGRAM --pause-ms MS]
@@ -25,8 +25,15 @@ const options = session.parseOptions();
 const conversions = Number(options.conversions ?? 150000);
 const answers = 15;
 
-// The resident memory of the largest renderer, the one of the only page open.
-async function rendererMiB(browser) {
+// The resident memory of the largest renderer, the one of the only page open; with a
+// page, after a collection of its garbage, which the browser makes on its own when memory
+// runs short, so that it is what the page holds.
+async function rendererMiB(browser, page = null) {
+  if (page !== null) {
+    const collector = await page.context().newCDPSession(page);
+    await collector.send("HeapProfiler.collectGarbage");
+    await collector.detach();
+  }
   const cdp = await browser.newBrowserCDPSession();
   const { processInfo } = await cdp.send("SystemInfo.getProcessInfo");
   await cdp.detach();
@@ -57,26 +64,33 @@ async function theWindowMoves(page) {
   const evaluate = (code, argument) => page.evaluate(code, argument);
   const [download] = await Promise.all([page.waitForEvent("download"), page.click("#save")]);
   const saved = fs.readFileSync(await download.path(), "utf8");
-  const kept = await evaluate(longUse.occurrences, longUse.pastedResult);
-  const hiddenChunks = await evaluate(() => document.querySelectorAll(".chunk[hidden]").length);
-  check(saved.split(longUse.pastedResult).length - 1 === kept && kept === conversions + 2 * answers &&
-    saved.startsWith("Welcome to Pellumar") && hiddenChunks > 0, `Save gives all ${kept} results, ` +
-    `with ${hiddenChunks} chunks of the transcript hidden`, saved.slice(0, 200));
+  const kept = saved.split(longUse.pastedResult).length - 1;
+  const shownNow = await evaluate(longUse.occurrences, longUse.pastedResult);
+  check(kept === conversions + 2 * answers && saved.startsWith("Welcome to Pellumar") && shownNow < kept,
+    `Save gives all ${kept} results, of which the page's window shows ${shownNow}`, saved.slice(0, 200));
 
-  // On paper every chunk shows, hidden on the screen or not (printing the whole would
-  // take thousands of pages; the Chromium and Firefox tests print a short transcript).
+  // On paper every line shows, in the window or not (printing the whole would take
+  // thousands of pages; the Chromium and Firefox tests print a short transcript): what
+  // the page puts on paper is looked at as the browser is about to print.
   await page.emulateMedia({ media: "print" });
-  const printed = await evaluate(() => ({
-    hiddenShown: Array.from(document.querySelectorAll(".chunk[hidden], .run[hidden]"),
-      (element) => getComputedStyle(element).display).every((display) => display === "block"),
-    hidden: document.querySelectorAll(".chunk[hidden], .run[hidden]").length,
-    notes: Array.from(document.querySelectorAll(".window-note"), (note) => getComputedStyle(note).display),
-  }));
+  const printed = await evaluate((text) => {
+    window.dispatchEvent(new Event("beforeprint"));
+    const onPaper = Array.from(document.querySelectorAll("#console > *"))
+      .filter((element) => getComputedStyle(element).display !== "none").map((element) => element.textContent).join("");
+    const notes = Array.from(document.querySelectorAll(".window-note"), (note) => getComputedStyle(note).display);
+    window.dispatchEvent(new Event("afterprint"));
+    const afterwards = document.querySelector(".printout").textContent.length;
+    return { results: onPaper.split(text).length - 1, notes, afterwards };
+  }, longUse.pastedResult);
   await page.emulateMedia({ media: "screen" });
-  check(printed.hidden > 0 && printed.hiddenShown && printed.notes.every((display) => display === "none"),
-    `printed, the ${printed.hidden} chunks and runs hidden on the screen show, and the window's notes do not`,
-    JSON.stringify(printed));
+  check(printed.results === kept && printed.notes.every((display) => display === "none") && printed.afterwards === 0,
+    `printed, all ${printed.results} results are on paper, the window's notes are not, and the copy for paper ` +
+    "goes afterwards", JSON.stringify(printed));
 
+  await theFindReachesEveryLine(page, saved);
+  const back = await evaluate(longUse.showTheFirstLines);
+  check(back.firstLine.startsWith("Welcome to Pellumar") && !back.linesHiddenBefore && back.scrollTop === 0,
+    "one press of \"Show the first lines\" shows the transcript's first line at the top", JSON.stringify(back));
   const presses = await evaluate(showLaterToTheEnd);
   await page.press("#entry", "Enter");
   await page.waitForFunction((text) => document.getElementById("transcript").textContent.endsWith(text),
@@ -90,13 +104,14 @@ async function theWindowMoves(page) {
   // read stays where it is, shown, however much output comes; the newer lines wait
   // beyond the window, and the reader who scrolls back down to its end follows again.
   const more = 20000;
+  const resultsBefore = (await evaluate(longUse.savedOccurrences, longUse.pastedResult)).count;
   await evaluate(longUse.installReading);
   await evaluate(longUse.startCountingResults, longUse.pastedResult);
   await evaluate(longUse.readWhenResultsAreDrawn, [100, 2400]);
   await evaluate(longUse.pasteIntoEntry, longUse.pastedConversion.repeat(more));
   const { place: placeBefore, resultsThen } = await evaluate(() => window.pellumarReadingStarted);
-  const shown = await longUse.waitForResults(evaluate, longUse.pastedResult, more, 10 * session.patience,
-    longUse.resultsCounted);
+  const shown = await longUse.waitForResults(evaluate, longUse.pastedResult, resultsBefore + more,
+    10 * session.patience, longUse.savedOccurrences) - resultsBefore;
   const placeAfter = await evaluate(longUse.readingPlaceNow);
   const later = await evaluate(() => !document.getElementById("later").hidden);
   check(resultsThen < more && shown === more && placeAfter.shown && Math.abs(placeAfter.top - placeBefore) <= 2 &&
@@ -128,6 +143,48 @@ async function theWindowMoves(page) {
     JSON.stringify({ placeRead, placeShown, focus }));
 }
 
+// The page's own find, from the keys of the browser's, reaches a line far out of the
+// window in one step, and says which line it is; then the transcript's first line in
+// one step; and says so of a text that is nowhere.
+async function theFindReachesEveryLine(page, saved) {
+  const savedLines = saved.split("\n");
+  const lineOf = (text) => savedLines.findIndex((line) => line.includes(text)) + 1;
+  const findAndWait = async (text) => {
+    await page.fill("#find", text);
+    await page.press("#find", "Enter");
+    await page.waitForFunction((wanted) => String(document.getSelection()) === wanted, text,
+      { timeout: 10 * session.patience });
+    return page.evaluate(() => {
+      const selected = document.getSelection().getRangeAt(0).getBoundingClientRect();
+      const box = document.getElementById("console").getBoundingClientRect();
+      return { inView: selected.top >= box.top && selected.bottom <= box.bottom,
+        status: document.getElementById("status").textContent };
+    });
+  };
+  await page.focus("#entry");
+  await page.keyboard.press("Control+f");
+  const focused = await page.evaluate(() => document.activeElement.id);
+  const distinct = await findAndWait(longUse.distinctResult);
+  const distinctLine = lineOf(longUse.distinctResult).toLocaleString("en");
+  check(focused === "find" && distinct.inView && distinct.status.startsWith(`Found on line ${distinctLine} of `),
+    `Ctrl+F goes to the page's find, whose first Enter shows a result ${distinctLine} lines back, in view and ` +
+    "selected, and names its line", JSON.stringify({ focused, ...distinct }));
+  const first = await findAndWait("Welcome to Pellumar");
+  check(first.inView && first.status.startsWith("Found on line 1 of "),
+    "one Enter of the find reaches the transcript's first line", JSON.stringify(first));
+  await page.fill("#find", "no such text");
+  await page.press("#find", "Enter");
+  const missing = await page.waitForFunction((before) => {
+    const status = document.getElementById("status").textContent;
+    return status !== before && status;
+  }, first.status, { timeout: 10 * session.patience }).then((handle) => handle.jsonValue());
+  await page.press("#find", "Escape");
+  const focusAfter = await page.evaluate(() => document.activeElement.id);
+  check(missing === "“no such text” is not in the transcript." && focusAfter === "entry",
+    "a text found nowhere is said so, and Escape gives the keys back to the entry",
+    JSON.stringify({ missing, focusAfter }));
+}
+
 // In the page: the longest text, in characters, that sessionStorage takes under a key.
 function storageTakes() {
   let fits = 0;
@@ -154,7 +211,9 @@ async function aReloadKeepsWhatFits(page) {
   await page.reload();
   await session.waitForTranscript({ transcript: () => page.evaluate(session.pageTranscript) },
     (text) => text.endsWith(menu));
-  const kept = await page.evaluate(() => document.querySelector("#transcript > .run").textContent);
+  const [download] = await Promise.all([page.waitForEvent("download"), page.click("#save")]);
+  const saved = fs.readFileSync(await download.path(), "utf8");
+  const kept = saved.slice(0, saved.indexOf("\n\n", saved.indexOf("(The page was reloaded here")));
   const takes = await page.evaluate(storageTakes);
   const note = /^\(The first ([\d,]+) lines of the transcript were too many to keep across the reload\.\)\n/.exec(kept);
   const firstKept = kept.slice(note?.[0].length ?? 0).split("\n", 1)[0];
@@ -176,7 +235,10 @@ async function main() {
   await session.waitForTranscript({ transcript: () => page.evaluate(session.pageTranscript) },
     (text) => text.endsWith(menu));
   const emptyMs = await page.evaluate(longUse.answerTimes, answers);
-  const startMiB = await rendererMiB(browser);
+  await page.evaluate(longUse.pasteIntoEntry, longUse.distinctConversion);
+  await session.waitForTranscript({ transcript: () => page.evaluate(session.pageTranscript) },
+    (text) => text.endsWith(`${longUse.distinctResult}\n\n\n${menu}`));
+  const startMiB = await rendererMiB(browser, page);
 
   const pasted = longUse.pastedConversion.repeat(conversions);
   await page.evaluate((text) => { window.pellumarPaste = text; }, pasted);
@@ -195,26 +257,37 @@ async function main() {
     conversions, 20 * session.patience, longUse.resultsCounted);
   const pasteSeconds = (Date.now() - pasteStart) / 1000;
   const watch = await page.evaluate(longUse.stopWatching);
-  const results = await page.evaluate(longUse.occurrences, longUse.pastedResult);
-  const endMiB = await rendererMiB(browser);
+  const results = await page.evaluate(longUse.resultsCounted);
+  const uncollectedMiB = await rendererMiB(browser);
+  const endMiB = await rendererMiB(browser, page);
   const afterMs = await page.evaluate(longUse.answerTimes, answers);
   const newest = await page.evaluate(longUse.newestInView);
-  const back = await page.evaluate(longUse.scrollBackToTheStart);
   const ratio = afterMs / emptyMs;
   const pasteBytes = Buffer.byteLength(pasted);
 
+  // Copy and Save of the whole transcript, with the renderer's memory after each.
+  await page.context().grantPermissions(["clipboard-read", "clipboard-write"]);
+  await page.click("#copy");
+  await session.waitForCopyAnswer((code) => page.evaluate(code));
+  const copyMiB = await rendererMiB(browser, page);
+  const [download] = await Promise.all([page.waitForEvent("download"), page.click("#save")]);
+  const savedBytes = fs.statSync(await download.path()).size;
+  const saveMiB = await rendererMiB(browser, page);
+
   console.log(`figures: ${conversions} conversions pasted (${(pasteBytes / 1048576).toFixed(2)} MiB) ` +
     `in ${pasteSeconds.toFixed(1)} s; longest task ${watch.longestTaskMs?.toFixed(0)} ms, longest timer gap ` +
-    `${watch.longestGapMs.toFixed(0)} ms (ending ${(watch.longestGapEndMs / 1000).toFixed(1)} s in); Enter to ` +
+    `${watch.longestGapMs.toFixed(0)} ms (ending ${(watch.longestGapEndMs / 1000).toFixed(1)} s in), frames ` +
+    `${watch.medianFrameMs.toFixed(1)} ms in the median, the longest ${watch.longestFrameMs.toFixed(0)} ms; Enter to ` +
     `answer ${emptyMs.toFixed(1)} ms empty, ${afterMs.toFixed(1)} ms after (${ratio.toFixed(2)} times); renderer ` +
-    `${startMiB.toFixed(0)} MiB at the start, ${endMiB.toFixed(0)} MiB after`);
+    `${startMiB.toFixed(0)} MiB at the start, ${endMiB.toFixed(0)} MiB after (${uncollectedMiB.toFixed(0)} MiB ` +
+    `before a collection), ${copyMiB.toFixed(0)} MiB after Copy, ` +
+    `${saveMiB.toFixed(0)} MiB after Save of ${(savedBytes / 1048576).toFixed(0)} MiB`);
   if (options.figures) {
     await browser.close();
     return;
   }
-  check(results === conversions + answers,
-    `a paste of ${conversions} conversions is answered to its end, every result kept`,
-    `${results} results shown of ${conversions + answers}`);
+  check(results === conversions, `a paste of ${conversions} conversions is answered to its end`,
+    `${results} results shown of ${conversions}`);
   // A freeze such as a queue copied at every line held the tab for tens of seconds; the
   // limit leaves room for a machine so loaded that the renderer waits for a core.
   check(watch.longestTaskMs <= 500 && watch.longestGapMs <= 500, `the page keeps answering during the paste: ` +
@@ -222,14 +295,13 @@ async function main() {
     `${watch.longestGapMs.toFixed(0)} ms)`);
   check(ratio <= 3, `Enter is answered in ${afterMs.toFixed(1)} ms after the paste, at most 3 times the ` +
     `${emptyMs.toFixed(1)} ms of an empty page`);
-  // The transcript is kept whole, for Copy, Save and Print: what it holds grows with it.
-  const mibAtMost = 600 + Math.max(0, conversions - 150000) / 2048;
-  check(endMiB <= mibAtMost, `the renderer holds ${endMiB.toFixed(0)} MiB after the paste, at most ` +
-    `${mibAtMost.toFixed(0)} MiB`);
+  // The lines out of the window are kept packed: what the renderer holds hardly grows
+  // with the transcript, and a Copy or Save of it all does not double it.
+  check(endMiB <= 300 && copyMiB < 2 * endMiB && saveMiB < 2 * endMiB, `the renderer holds ` +
+    `${endMiB.toFixed(0)} MiB after the paste, at most 300 MiB, and ${copyMiB.toFixed(0)} MiB after Copy and ` +
+    `${saveMiB.toFixed(0)} MiB after Save of ${(savedBytes / 1048576).toFixed(0)} MiB, less than twice that`);
   check(newest.inView, "after the paste the newest line, with the prompt, and the entry are in view",
     JSON.stringify(newest));
-  check(back.firstLine.startsWith("Welcome to Pellumar"), `scrolled back to the top, through ${back.presses} ` +
-    "presses of \"Show earlier lines\", the first line is there", JSON.stringify(back));
   await theWindowMoves(page);
   await aReloadKeepsWhatFits(page);
   check(errors.length === 0, "no error in the page", errors.join("\n"));
