@@ -470,6 +470,9 @@
     if (index < view.first || index > view.last) showWindowAround(index);
     view.following = false;
     const element = view.chunks[index].element;
+    // Laid out now, so that the place found is known before the view moves to it.
+    transcript.querySelector(".found")?.classList.remove("found");
+    element.classList.add("found");
     const range = document.createRange();
     range.setStart(...placeIn(element, at));
     range.setEnd(...placeIn(element, at + length));

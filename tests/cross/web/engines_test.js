@@ -23,9 +23,9 @@ const { menu, decimalPrompt, endOfRun, check } = session;
 const options = session.parseOptions();
 
 // What the test needs of a browser, over either driver: load, run a function in the
-// page, type keys ("\n" as Enter, "^c" and "^v" as Ctrl+C and Ctrl+V, "↑" and "↓" as the
-// arrows), click an element by its id, resize the window, print the page to a PDF
-// where the driver can, and close.
+// page, type keys ("\n" as Enter, "^c", "^v" and "^f" as Ctrl+C, Ctrl+V and Ctrl+F, "↑"
+// and "↓" as the arrows), click an element by its id, resize the window, print the
+// page to a PDF where the driver can, and close.
 async function firefox() {
   const puppeteer = require("puppeteer-core");
   const browser = await puppeteer.launch({ browser: "firefox", executablePath: options.firefox, headless: true });
@@ -45,7 +45,7 @@ async function firefox() {
     reload: () => page.reload(),
     evaluate: (code, argument) => page.evaluate(code, argument),
     type: async (keys) => {
-      for (const part of keys.split(/(\n|\^[cv]|↑|↓)/)) {
+      for (const part of keys.split(/(\n|\^[cvf]|↑|↓)/)) {
         if (part === "\n") await page.keyboard.press("Enter");
         else if (part === "↑" || part === "↓") await page.keyboard.press(part === "↑" ? "ArrowUp" : "ArrowDown");
         else if (part.startsWith("^")) {
@@ -79,7 +79,7 @@ async function webkit() {
     evaluate: (code, argument) => driver.executeScript(code, argument),
     type: async (keys) => {
       const actions = driver.actions({ async: true });
-      for (const part of keys.split(/(\n|\^[cv]|↑|↓)/)) {
+      for (const part of keys.split(/(\n|\^[cvf]|↑|↓)/)) {
         if (part === "\n") actions.sendKeys(Key.ENTER);
         else if (part === "↑" || part === "↓") actions.sendKeys(part === "↑" ? Key.ARROW_UP : Key.ARROW_DOWN);
         else if (part.startsWith("^")) actions.keyDown(Key.CONTROL).sendKeys(part[1]).keyUp(Key.CONTROL);
@@ -252,6 +252,18 @@ async function fromTheFileSystem(browser, engine) {
     "are in view", JSON.stringify(newest));
   check(afterMs <= 3 * emptyMs, `${engine}: after ${total} conversions Enter is answered in ` +
     `${afterMs.toFixed(1)} ms, at most 3 times the ${emptyMs.toFixed(1)} ms before`);
+
+  // Ctrl+F goes to the page's find, which reaches the first line, far out of the
+  // window, in one Enter, shows it and names it.
+  await browser.type("^f");
+  const findFocused = await browser.evaluate(() => document.activeElement.id);
+  await browser.type("Welcome to Pellumar\n");
+  const found = await session.waitForTranscript({ transcript: () => browser.evaluate(longUse.foundPlace) },
+    (place) => place.selected === "Welcome to Pellumar" && place.inView);
+  check(findFocused === "find" && found.selected === "Welcome to Pellumar" && found.inView &&
+    found.status.startsWith("Found on line 1 of "), `${engine}: after ${total} conversions, Ctrl+F goes to the ` +
+    "page's find, whose first Enter shows the transcript's first line", JSON.stringify({ findFocused, ...found }));
+  await browser.evaluate(() => document.getElementById("entry").focus());
 
   // As narrow as a phone, where lines wrap (WebKit's MiniBrowser keeps its window at
   // least 447 px wide): after a paste of 2,000 conversions the newest line and the

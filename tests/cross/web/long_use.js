@@ -202,6 +202,16 @@ async function savedOccurrences(text) {
   return { count: saved.split(text).length - 1, atTheMenu: saved.endsWith("terminates:\n") };
 }
 
+// In the page: the text selected, as the page's find selects what it found, whether it
+// is inside the console's box, and the status line.
+function foundPlace() {
+  const selection = document.getSelection();
+  const place = selection.rangeCount > 0 ? selection.getRangeAt(0).getBoundingClientRect() : null;
+  const box = document.getElementById("console").getBoundingClientRect();
+  return { selected: String(selection), inView: place !== null && place.top >= box.top && place.bottom <= box.bottom,
+    status: document.getElementById("status").textContent };
+}
+
 // In the page: what the reader's functions below share, installed once a page load, as a
 // driver sends each function as its text alone. The place read, a character a quarter
 // down the console, found by caretRangeFromPoint, or caretPositionFromPoint in Firefox;
@@ -329,5 +339,5 @@ async function waitForResults(evaluate, text, count, patience, counter = occurre
 
 module.exports = { pastedConversion, pastedResult, distinctConversion, distinctResult, pasteIntoEntry, answerTimes,
   startWatching, stopWatching, occurrences, savedOccurrences, startCountingResults, resultsCounted, newestInView,
-  showTheFirstLines, installReading, noteReadingPlace, readingPlaceNow, readWhenResultsAreDrawn,
+  showTheFirstLines, foundPlace, installReading, noteReadingPlace, readingPlaceNow, readWhenResultsAreDrawn,
   scrollUpAcrossChunkEdges, waitForResults };

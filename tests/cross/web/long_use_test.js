@@ -152,14 +152,8 @@ async function theFindReachesEveryLine(page, saved) {
   const findAndWait = async (text) => {
     await page.fill("#find", text);
     await page.press("#find", "Enter");
-    await page.waitForFunction((wanted) => String(document.getSelection()) === wanted, text,
-      { timeout: 10 * session.patience });
-    return page.evaluate(() => {
-      const selected = document.getSelection().getRangeAt(0).getBoundingClientRect();
-      const box = document.getElementById("console").getBoundingClientRect();
-      return { inView: selected.top >= box.top && selected.bottom <= box.bottom,
-        status: document.getElementById("status").textContent };
-    });
+    return session.waitForTranscript({ transcript: () => page.evaluate(longUse.foundPlace) },
+      (place) => place.selected === text && place.inView);
   };
   await page.focus("#entry");
   await page.keyboard.press("Control+f");
@@ -290,8 +284,8 @@ async function main() {
     `${results} results shown of ${conversions}`);
   // A freeze such as a queue copied at every line held the tab for tens of seconds; the
   // limit leaves room for a machine so loaded that the renderer waits for a core.
-  check(watch.longestTaskMs <= 500 && watch.longestGapMs <= 500, `the page keeps answering during the paste: ` +
-    `no task over 500 ms (longest ${watch.longestTaskMs} ms), no timer late by more (longest gap ` +
+  check(watch.longestTaskMs <= 100 && watch.longestGapMs <= 500, `the page keeps answering during the paste: ` +
+    `no task over 100 ms (longest ${watch.longestTaskMs} ms), no timer late by over 500 ms (longest gap ` +
     `${watch.longestGapMs.toFixed(0)} ms)`);
   check(ratio <= 3, `Enter is answered in ${afterMs.toFixed(1)} ms after the paste, at most 3 times the ` +
     `${emptyMs.toFixed(1)} ms of an empty page`);
