@@ -110,10 +110,11 @@ inline bool try_short_whole_number(Entry<std::int16_t>& entry)
 // false for a sign, an exponent, more digits or another byte after them, which the
 // general read takes. The console tests hold it to the general read on a stride of
 // short decimals.
+// White space after the digits is no exponent either, so is_short_decimal's own test
+// of the byte after them, which costs every decimal entry, is left out.
 inline bool is_short_decimal_entry(const Mantissa& mantissa)
 {
-    return settings::fast_paths && mantissa.digit_count > 0 && mantissa.digit_count <= most_short_digits &&
-           detail::is_white_space(*mantissa.end);
+    return has_short_digit_count(mantissa) && detail::is_white_space(*mantissa.end);
 }
 
 inline Entry<std::int16_t> read_whole_number()

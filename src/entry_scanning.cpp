@@ -197,9 +197,9 @@ Scanned<float> EntryInPieces<float>::scanned() const
         }
         *next++ = 'e';
         const std::int64_t exponent = point_ + (exponent_negative_ ? -exponent_ : exponent_);
-        next = std::to_chars(next, text.data() + text.size() - 1,
-                             std::clamp(exponent, -exponent_beyond_any_float, exponent_beyond_any_float))
-                   .ptr;
+        // The last byte stays the NUL that ends the text.
+        std::to_chars(next, text.data() + text.size() - 1,
+                      std::clamp(exponent, -exponent_beyond_any_float, exponent_beyond_any_float));
     }
     return scan_decimal(text.data());
 }

@@ -170,13 +170,19 @@ inline Mantissa scan_mantissa(const char* first_digit)
 // quotient the compiler keeps wider than double (x87) lies nearer still.
 inline constexpr std::ptrdiff_t most_short_digits = 9;
 
-// Whether mantissa is the fast path's: 1 to 9 digits, and the byte after it cannot
-// begin an exponent. False for every mantissa in the plain build.
+// Whether mantissa has the fast path's 1 to 9 digits. False for every mantissa in the
+// plain build.
+inline bool has_short_digit_count(const Mantissa& mantissa)
+{
+    return settings::fast_paths && mantissa.digit_count > 0 && mantissa.digit_count <= most_short_digits;
+}
+
+// Whether mantissa is the fast path's: short digits, and the byte after them cannot
+// begin an exponent.
 inline bool is_short_decimal(const Mantissa& mantissa)
 {
     // 'e' and 'E' differ in one bit, which no other byte sets to either.
-    return settings::fast_paths && mantissa.digit_count > 0 && mantissa.digit_count <= most_short_digits &&
-           (*mantissa.end | 0x20) != 'e';
+    return has_short_digit_count(mantissa) && (*mantissa.end | 0x20) != 'e';
 }
 
 // The magnitude of a mantissa for which is_short_decimal holds.
