@@ -239,11 +239,12 @@ const Session main_paths[] = {
          decimal_result("23.456", "23d 27m 21s") + menu + decimal_prompt + decimal_result("10.1", "10d 6m 0s") + menu +
          decimal_prompt + decimal_result("29.9999", "29d 59m 59s") + menu + decimal_prompt +
          decimal_result("0.56", "0d 33m 35s") + menu + farewell},
-    {"DecimalForms", "2 .5 2 5. 2 2.5e-1 2 1e-05 2 1E1 3",
+    {"DecimalForms", "2 .5 2 5. 2 2.5e-1 2 1e-05 2 1E1 2 2.5e+1 3",
      menu + decimal_prompt + decimal_result("0.5", "0d 30m 0s") + menu + decimal_prompt +
          decimal_result("5", "5d 0m 0s") + menu + decimal_prompt + decimal_result("0.25", "0d 15m 0s") + menu +
          decimal_prompt + decimal_result("1e-05", "0d 0m 0s") + menu + decimal_prompt +
-         decimal_result("10", "10d 0m 0s") + menu + farewell},
+         decimal_result("10", "10d 0m 0s") + menu + decimal_prompt + decimal_result("25", "25d 0m 0s") + menu +
+         farewell},
     // A rejected text is dropped to the end of its line, which a carriage return alone
     // ends too; of a CR LF the LF is left, and skipped as white space.
     {"CarriageReturnsAloneEndTheLineOfARejectedText", "2\rabc 7\r12.5\r3\r",
@@ -417,9 +418,6 @@ TEST(Conversions, AgreeWithTheExactReference)
     EXPECT_EQ(result.status, 0);
 }
 
-// Entries of every length about the 128 KiB input block and far beyond it are read by
-// the same rules: leading zeros decide nothing, a long fraction or exponent is read
-// whole, and a long text that forms no number is still none.
 // Each place of text in a template of tests/sessions/long_entries.tsv replaced by what
 // it stands for.
 std::string expanded(std::string text, const std::vector<std::pair<std::string, std::string>>& places)
@@ -468,6 +466,9 @@ std::pair<std::vector<std::size_t>, std::vector<LongEntryCase>> long_entry_table
     return {lengths, cases};
 }
 
+// Entries of every length about the 128 KiB input block and far beyond it are read by
+// the same rules: leading zeros decide nothing, a long fraction or exponent is read
+// whole, and a long text that forms no number is still none.
 TEST(LongEntries, AreReadAtEveryPromptAsShortOnesAre)
 {
     const auto [lengths, cases] = long_entry_table();
@@ -563,7 +564,6 @@ std::string content_once_it_ends_with(const TemporaryFile& file, const std::stri
     return content;
 }
 
-// Ends a run of the long-pause build, which must still be pausing.
 // Ends the run if it is still going; whether it was.
 bool end_if_running(pid_t child)
 {
@@ -591,6 +591,7 @@ int status_by(pid_t child, std::chrono::steady_clock::time_point deadline)
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
+// Ends a run of the long-pause build, which must still be pausing.
 void end_during_pause(pid_t child)
 {
     EXPECT_TRUE(end_if_running(child)) << "the run ended before its pause did";
@@ -947,7 +948,7 @@ TEST(Console, EndlessNulBytesAtTheMenuEndTheRun)
 
 // Output to a terminal is written at once, not only before each read: a file of entries
 // in one input block, answered on a terminal, takes a write for each conversion at
-// least, counted while the program pauses.
+// least, counted while the program pauses, with its farewell on the terminal.
 TEST(Console, OutputToATerminalIsWrittenAtOnce)
 {
     constexpr int conversions = 40;
@@ -963,18 +964,6 @@ TEST(Console, OutputToATerminalIsWrittenAtOnce)
     std::string seen;
     EXPECT_TRUE(read_until(terminal.reader, seen, farewell)) << "not shown before the pause ended: " << seen;
     EXPECT_GE(proc_field(child, "io", "syscw:"), conversions) << "a terminal's output was held back";
-    end_during_pause(child);
-}
-
-TEST(Console, TheFarewellIsOnATerminalWhileTheProgramPauses)
-{
-    Terminal terminal;
-    ASSERT_GE(terminal.screen, 0);
-    const TemporaryFile in("3\n");
-    const pid_t child = spawn(PELLUMAR_LONG_PAUSE, in.fd(), terminal.screen);
-    terminal.close_screen();
-    std::string seen;
-    EXPECT_TRUE(read_until(terminal.reader, seen, farewell)) << "not shown before the pause ended: " << seen;
     end_during_pause(child);
 }
 

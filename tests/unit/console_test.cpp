@@ -16,10 +16,32 @@
 #include <cmath>
 #include <cstdio>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
 
 using namespace pellumar;
+
+namespace pellumar::console {
+
+// A failed check names what was found, where gtest would print the byte it is.
+void PrintTo(Found found, std::ostream* out)
+{
+    switch (found) {
+    case Found::number:
+        *out << "Found::number";
+        return;
+    case Found::other_text:
+        *out << "Found::other_text";
+        return;
+    case Found::end_of_input:
+        *out << "Found::end_of_input";
+        return;
+    }
+    *out << "Found(" << static_cast<int>(found) << ")";
+}
+
+}  // namespace pellumar::console
 
 namespace {
 

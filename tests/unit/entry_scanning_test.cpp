@@ -38,6 +38,9 @@ Scanned<Number> scanned_in_pieces(const std::string& text, std::size_t piece_siz
     return scanned;
 }
 
+// The scan in pieces against the scan of the whole text, its reference here, which the
+// console's and the end-to-end tests hold to the entry rules: a difference may be a
+// fault of either.
 template <typename Number>
 void expect_same(const Scanned<Number>& in_pieces, const Scanned<Number>& whole, const std::string& what)
 {
@@ -99,7 +102,8 @@ TEST(EntryInPieces, ReadsAsTheScanOfTheWholeTextWhereverItIsCut)
     for (const std::string text : texts) {
         const std::string terminated = text + '\0';  // the scans stop on the NUL
         for (std::size_t piece_size = 1; piece_size <= text.size() + 1; ++piece_size) {
-            const std::string what = '"' + text + "\" in pieces of " + std::to_string(piece_size);
+            const std::string what = "the scan of \"" + text + "\" in pieces of " + std::to_string(piece_size) +
+                                     " (left) against the scan of the whole text (right), either of which may be wrong";
             expect_same(scanned_in_pieces<std::int16_t>(text, piece_size), scan_whole_number(terminated.c_str()),
                         what + ", as a whole number");
             expect_same(scanned_in_pieces<float>(text, piece_size), scan_decimal(terminated.c_str()),
