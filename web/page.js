@@ -1025,6 +1025,9 @@
     fit();
   }
 
+  // The update's Reload leaves without the question before the page is left.
+  let reloadingForUpdate = false;
+
   // Served, the page keeps its files for use offline; opened as a file it cannot, nor needs
   // to. A new release's worker is ready after it installs; the page says so and leaves
   // the reload to the user.
@@ -1054,7 +1057,6 @@
   // does not fit is dropped from the start, and the page says so. Closing or reloading
   // the tab with results on the page asks first, but for the update's Reload.
   const keptKey = "pellumar-kept-transcript";
-  let reloadingForUpdate = false;
 
   function lineEndsIn(text, from = 0) {
     let count = 0;

@@ -34,8 +34,9 @@ async function violations(page) {
 }
 
 // In the page: from now on window.pellumarLiveAdditions gives, for each text added to
-// the transcript, how a live region announces it: the aria-live of its nearest ancestor
-// that has one, or that of the nearest live role, as ARIA defines it; "off" outside any.
+// the transcript, or shown there again as its element's hidden goes, how a live region
+// announces it: the aria-live of its nearest ancestor that has one, or that of the
+// nearest live role, as ARIA defines it; "off" outside any.
 function watchLiveAdditions() {
   const implicit = { log: "polite", status: "polite", alert: "assertive" };
   const liveness = (node) => {
@@ -48,14 +49,16 @@ function watchLiveAdditions() {
   window.pellumarLiveAdditions = [];
   new MutationObserver((changes) => {
     for (const change of changes) {
-      for (const node of change.addedNodes) {
+      const shown = change.type === "attributes" && !change.target.hidden ? [change.target] : [];
+      for (const node of [...change.addedNodes, ...shown]) {
         const text = node.nodeType === Node.TEXT_NODE ? node : document.createTreeWalker(node, NodeFilter.SHOW_TEXT)
           .nextNode();
         if (text === null || text.data === "") continue;
         window.pellumarLiveAdditions.push({ live: liveness(text), text: text.data });
       }
     }
-  }).observe(document.getElementById("transcript"), { childList: true, subtree: true });
+  }).observe(document.getElementById("transcript"),
+    { childList: true, subtree: true, attributes: true, attributeFilter: ["hidden"] });
   return true;
 }
 

@@ -60,9 +60,15 @@ function layout() {
     headerPx: Math.round(document.querySelector("header").getBoundingClientRect().height),
     consoleBox: JSON.stringify(log.getBoundingClientRect()),
     status: document.getElementById("status").textContent,
+    // Painted above what it covers: found there by a hit test, which a press passes
+    // through (pointer-events: none), so the test lets it be hit while it looks.
     statusOnTop: (() => {
-      const box = document.getElementById("status").getBoundingClientRect();
-      return document.elementFromPoint(box.left + box.width / 2, box.top + box.height / 2)?.id === "status";
+      const status = document.getElementById("status");
+      const box = status.getBoundingClientRect();
+      status.style.pointerEvents = "auto";
+      const onTop = document.elementFromPoint(box.left + box.width / 2, box.top + box.height / 2)?.id === "status";
+      status.removeAttribute("style");
+      return onTop;
     })(),
     description: shown("about"),
     inputmode: entry.inputMode,
