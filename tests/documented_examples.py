@@ -5,9 +5,10 @@
 """The examples of the README and of the manual, run: each session shown is typed at
 the program on a terminal, entry by entry after its prompt, and what the terminal
 shows must be what the document shows; each pipe shown must end with the farewell
-and status 0. So the documents cannot drift from the program.
+and status 0; and every figure the documents give for the farewell's pause is the
+default setting's. So the documents cannot drift from the program.
 
-Usage: documented_examples.py PROGRAM README.md pellumar.1"""
+Usage: documented_examples.py PROGRAM README.md pellumar.1 PAUSE_MS DEVELOPING.md TESTING.md"""
 
 import json
 import os
@@ -80,11 +81,32 @@ def manual_examples(program, manual):
               f"the manual's {command} converts and ends well", output[-300:])
 
 
+def pause_figures(pause_ms, documents):
+    """Each figure the documents give for the pause, with the text that must hold it."""
+    seconds = f"{pause_ms / 1000:g}"
+    wanted = {
+        "README.md": [(r"waits\s+([\d.]+)\s+seconds so that the farewell", seconds)],
+        "pellumar.1": [(r"and waits (\d+) milliseconds", str(pause_ms)),
+                       (r"stays before the program exits; (\d+) unless", str(pause_ms))],
+        "DEVELOPING.md": [(r"\| `PELLUMAR_PAUSE_MS` \| `(\d+)` \|", str(pause_ms))],
+        "TESTING.md": [(r"no sooner than\s+([\d.]+) s", seconds)],
+    }
+    for name, patterns in wanted.items():
+        for pattern, figure in patterns:
+            found = re.findall(pattern, documents[name])
+            check(found and all(each == figure for each in found),
+                  f"{name} gives the pause as {figure} wherever it says /{pattern}/", f"it gives {found}")
+
+
 def main():
-    program, readme_path, manual_path = sys.argv[1:4]
-    with open(readme_path, encoding="utf-8") as readme, open(manual_path, encoding="utf-8") as manual:
-        readme_examples(program, readme.read())
-        manual_examples(program, manual.read())
+    program, readme_path, manual_path, pause_ms = sys.argv[1:5]
+    documents = {}
+    for path in [readme_path, manual_path, *sys.argv[5:]]:
+        with open(path, encoding="utf-8") as document:
+            documents[os.path.basename(path)] = document.read()
+    readme_examples(program, documents["README.md"])
+    manual_examples(program, documents["pellumar.1"])
+    pause_figures(int(pause_ms), documents)
     print("documented examples: passed" if failures == 0 else f"documented examples: {failures} FAILED")
     sys.exit(1 if failures else 0)
 

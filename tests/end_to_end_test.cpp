@@ -61,6 +61,9 @@ constexpr std::chrono::milliseconds patience = long_pause / 2;
 // (a sanitized build reading 128 MiB on a loaded one, say): only a hang runs it out.
 constexpr std::chrono::minutes hang_limit{10};
 constexpr std::chrono::milliseconds shipped_pause{PELLUMAR_PAUSE_MS};
+// The pause is held from above too, with room for a loaded machine's start and end of a
+// run: one three times as long fails.
+constexpr std::chrono::milliseconds shipped_pause_at_most = 2 * shipped_pause + std::chrono::milliseconds{500};
 // A sound run writes a bounded amount for each byte it reads, far below this beyond its
 // input; a runaway that passes it ends (its file is limited) and fails its test at once,
 // and never fills the disk.
@@ -871,7 +874,9 @@ TEST(Console, ShippedProgramPausesAfterItsFarewellOnATerminal)
     std::string seen;
     EXPECT_TRUE(read_until(terminal.reader, seen, farewell)) << seen;
     EXPECT_EQ(exit_status(child), 0);
-    EXPECT_GE(std::chrono::steady_clock::now() - started, shipped_pause);
+    const auto paused = std::chrono::steady_clock::now() - started;
+    EXPECT_GE(paused, shipped_pause);
+    EXPECT_LT(paused, shipped_pause_at_most) << "the pause took twice its setting and half a second, or more";
 }
 
 // Typed at a terminal in line mode: a DMS entry whose last number is followed by
@@ -904,7 +909,9 @@ TEST(Console, CtrlDAtATerminalEndsTheRunAfterItsFarewell)
     EXPECT_TRUE(read_until(terminal.reader, seen, on_screen(dms_result("1d 1m 1s", "1.01694") + menu + farewell)))
         << "waited for more after the end of input: " << seen;
     EXPECT_EQ(status_by(child, ended_input + patience), 0) << "the run did not end well after its farewell";
-    EXPECT_GE(std::chrono::steady_clock::now() - ended_input, shipped_pause);
+    const auto paused = std::chrono::steady_clock::now() - ended_input;
+    EXPECT_GE(paused, shipped_pause);
+    EXPECT_LT(paused, shipped_pause_at_most) << "the pause took twice its setting and half a second, or more";
 }
 
 // At the menu anything but 1 or 2 ends the run, so nothing after it is waited for:

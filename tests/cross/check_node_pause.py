@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: MIT
 # SPDX-FileCopyrightText: 2026 the Pellumar authors
 
-"""The calculator run by Node pauses after its farewell, and the pause costs no CPU.
+"""The calculator run by Node pauses after its farewell, for its setting and at most
+twice that and a second, and the pause costs no CPU.
 
 Usage: check_node_pause.py NODE PELLUMAR.JS PAUSE_MS
 
@@ -31,6 +32,9 @@ def main():
         failures.append("the run did not end with the farewell and status 0")
     if wall_ms < pause_ms:
         failures.append(f"the run ended within its pause of {pause_ms} ms")
+    # Node's start and the module's compiling come first: room for them on a loaded machine.
+    if wall_ms >= 2 * pause_ms + 1000:
+        failures.append(f"the run took {wall_ms:.0f} ms, more than twice its pause of {pause_ms} ms and a second")
     if cpu_ms >= pause_ms / 2:
         failures.append("the pause used the processor")
     for failure in failures:

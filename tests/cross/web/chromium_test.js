@@ -194,8 +194,9 @@ async function main() {
     "during the pause the entry takes nothing, and shows it", JSON.stringify(pausedEntry));
   await waitForEnd(keyboard);
   const pausedMs = Date.now() - enterSent;
-  check(pausedMs >= Number(options["pause-ms"]), `the end of the run comes ${pausedMs} ms after the last Enter, ` +
-    `no sooner than the pause of ${options["pause-ms"]} ms`);
+  const pauseMs = Number(options["pause-ms"]);
+  check(pausedMs >= pauseMs && pausedMs < 2 * pauseMs + 1000, `the end of the run comes ${pausedMs} ms after ` +
+    `the last Enter, no sooner than the pause of ${pauseMs} ms, and before twice that and a second`);
   check((await keyboard.transcript()) === `${exampleAtATerminal}\n\n${endOfRun}`,
     "nothing typed during the pause reached the run");
   if (options.screenshot) await page.screenshot({ path: options.screenshot });

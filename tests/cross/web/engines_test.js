@@ -138,8 +138,9 @@ async function fromTheFileSystem(browser, engine) {
   const pausedMs = Date.now() - enterSent;
   check(shown === expected, `${engine}: the example session shows as at a terminal`,
     `shown:\n${shown}\nat a terminal:\n${expected}`);
-  check(pausedMs >= Number(options["pause-ms"]), `${engine}: the end of the run ` +
-    `comes ${pausedMs} ms after the last Enter, no sooner than the pause of ${options["pause-ms"]} ms`);
+  const pauseMs = Number(options["pause-ms"]);
+  check(pausedMs >= pauseMs && pausedMs < 2 * pauseMs + 1000, `${engine}: the end of the run comes ${pausedMs} ms ` +
+    `after the last Enter, no sooner than the pause of ${pauseMs} ms, and before twice that and a second`);
 
   await browser.type("\n");
   const restarted = await session.waitForTranscript(console_, (text) => text.endsWith(menu));
