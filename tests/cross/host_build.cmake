@@ -4,12 +4,15 @@
 # The same sources built for this machine, in host/ of a cross build's tree: the
 # reference that the cross-built calculator's sessions are compared with, byte for byte.
 include(ExternalProject)
+# The initial cache reads its values as quoted arguments, where a backslash escapes:
+# doubled, the notice's \n reaches the host build as the two characters it is here.
+string(REPLACE "\\" "\\\\" host_maker_notice "${PELLUMAR_MAKER_NOTICE}")
 ExternalProject_Add(host_calculator
   SOURCE_DIR ${PROJECT_SOURCE_DIR}
   BINARY_DIR ${PROJECT_BINARY_DIR}/host
   CMAKE_CACHE_ARGS
     -DCMAKE_BUILD_TYPE:STRING=Release
-    -DPELLUMAR_MAKER_NOTICE:STRING=${PELLUMAR_MAKER_NOTICE}
+    -DPELLUMAR_MAKER_NOTICE:STRING=${host_maker_notice}
     -DPELLUMAR_CONTACT_EMAIL:STRING=${PELLUMAR_CONTACT_EMAIL}
   BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> --target pellumar_without_pause
   INSTALL_COMMAND ""
