@@ -40,7 +40,7 @@
   const sliceMs = 8;
   const slicesPerFrameMs = 10;
 
-  let run = null;  // the run in progress; null once it has ended
+  let run = null; // the run in progress; null once it has ended
 
   // The transcript: one element a run, each of chunks of lines. Only a window of chunks
   // is in the document; the others are kept packed, which a long transcript needs to stay
@@ -48,22 +48,22 @@
   // frame, so that a burst of output costs one layout.
   const { pack, unpack } = pellumarTextPacking;
   const view = {
-    runElement: null,  // the newest run's
-    chunk: null,  // the newest
+    runElement: null, // the newest run's
+    chunk: null, // the newest
     chunkLines: 0,
     chunkCharacters: 0,
     // Every chunk, oldest first: { runElement, element (while shown), text (the newest,
     // out of the window), packed (once complete and out of the window), lines, rows }.
     chunks: [],
-    first: 0,  // the window of chunks shown
+    first: 0, // the window of chunks shown
     last: -1,
     rowsShown: 0,
     unshown: "",
-    lastLine: "",  // the line the entry continues, up to its prompt
-    following: true,  // the newest line is kept in view unless the reader scrolled back
-    held: false,  // newer chunks were left out of the window while the reader read back
-    scrolledTo: 0,  // the console's scroll position last set or seen
-    holdsResults: false,  // for the question before the page is left
+    lastLine: "", // the line the entry continues, up to its prompt
+    following: true, // the newest line is kept in view unless the reader scrolled back
+    held: false, // newer chunks were left out of the window while the reader read back
+    scrolledTo: 0, // the console's scroll position last set or seen
+    holdsResults: false, // for the question before the page is left
   };
 
   const windowAtEnd = () => view.last === view.chunks.length - 1;
@@ -321,17 +321,21 @@
     }
   }
 
-  consoleBox.addEventListener("scroll", () => {
-    const atTheEnd = scrolledToTheEnd();
-    if (atTheEnd && view.held) {
-      follow();
-    } else if (windowAtEnd() && atTheEnd) {
-      view.following = true;
-    } else if (consoleBox.scrollTop < view.scrolledTo - 1 || !windowAtEnd()) {
-      view.following = false;
-    }
-    view.scrolledTo = consoleBox.scrollTop;
-  }, { passive: true });
+  consoleBox.addEventListener(
+    "scroll",
+    () => {
+      const atTheEnd = scrolledToTheEnd();
+      if (atTheEnd && view.held) {
+        follow();
+      } else if (windowAtEnd() && atTheEnd) {
+        view.following = true;
+      } else if (consoleBox.scrollTop < view.scrolledTo - 1 || !windowAtEnd()) {
+        view.following = false;
+      }
+      view.scrolledTo = consoleBox.scrollTop;
+    },
+    { passive: true },
+  );
 
   const sizeWatch = new ResizeObserver(() => {
     readerScrolledBack();
@@ -399,8 +403,15 @@
   function clearTranscript() {
     showNow();
     transcript.replaceChildren();
-    Object.assign(view, { chunks: [], first: 0, last: -1, rowsShown: 0, following: true, held: false,
-      holdsResults: false });
+    Object.assign(view, {
+      chunks: [],
+      first: 0,
+      last: -1,
+      rowsShown: 0,
+      following: true,
+      held: false,
+      holdsResults: false,
+    });
     lastFound.chunk = -1;
     showNotes();
     startRunView();
@@ -533,8 +544,8 @@
     texts: [],
     head: 0,
     offset: 0,
-    pasting: false,  // lines pasted are being entered, which the status line tells
-    linesPasted: 0,  // lines entered since the paste began
+    pasting: false, // lines pasted are being entered, which the status line tells
+    linesPasted: 0, // lines entered since the paste began
   };
 
   function queueText(text) {
@@ -596,8 +607,8 @@
   const historySize = 1000;
   const entryHistory = {
     lines: [],
-    at: 0,  // lines.length when not walking through them
-    draft: "",  // the entry as it was before the walk began
+    at: 0, // lines.length when not walking through them
+    draft: "", // the entry as it was before the walk began
   };
 
   function remember(line) {
@@ -658,12 +669,13 @@
     run = thisRun;
     showState();
     createPellumar({
-      readLine: (size) => new Promise((resolve) => {
-        thisRun.reader = { resolve, size };
-        thisRun.paused = false;
-        feed(thisRun);
-        if (run === thisRun) showState();
-      }),
+      readLine: (size) =>
+        new Promise((resolve) => {
+          thisRun.reader = { resolve, size };
+          thisRun.paused = false;
+          feed(thisRun);
+          if (run === thisRun) showState();
+        }),
       showOutput: (bytes) => {
         if (run === thisRun) show(decoder.decode(bytes, { stream: true }));
       },
@@ -808,7 +820,10 @@
     }
     const lastEnd = Math.max(text.lastIndexOf("\n"), text.lastIndexOf("\r"));
     const value = entry.value;
-    const block = value.slice(0, entry.selectionStart) + text.slice(0, firstEnd) + value.slice(entry.selectionEnd) +
+    const block =
+      value.slice(0, entry.selectionStart) +
+      text.slice(0, firstEnd) +
+      value.slice(entry.selectionEnd) +
       text.slice(firstEnd, lastEnd + 1);
     entry.value = text.slice(lastEnd + 1);
     normalizeEntry();
@@ -912,8 +927,14 @@
       pressEnter();
       return;
     }
-    if ((event.key === "ArrowUp" || event.key === "ArrowDown") && !event.altKey && !event.ctrlKey &&
-        !event.metaKey && !event.shiftKey && !entry.readOnly) {
+    if (
+      (event.key === "ArrowUp" || event.key === "ArrowDown") &&
+      !event.altKey &&
+      !event.ctrlKey &&
+      !event.metaKey &&
+      !event.shiftKey &&
+      !entry.readOnly
+    ) {
       event.preventDefault();
       walkHistory(event.key === "ArrowUp" ? -1 : 1);
       return;
@@ -955,9 +976,12 @@
   });
 
   function copy(text, done) {
-    const copied = navigator.clipboard?.writeText(text) ??
-      Promise.reject(new Error("this browser has no clipboard here"));
-    copied.then(() => say(done), (error) => say(`Could not copy: ${error.message}`));
+    const copied =
+      navigator.clipboard?.writeText(text) ?? Promise.reject(new Error("this browser has no clipboard here"));
+    copied.then(
+      () => say(done),
+      (error) => say(`Could not copy: ${error.message}`),
+    );
   }
 
   // The whole transcript as a file where the clipboard takes one, so that the page never
@@ -968,7 +992,10 @@
       return;
     }
     const file = new Blob([transcriptFile()], { type: "text/plain" });
-    navigator.clipboard.write([new ClipboardItem({ "text/plain": file })]).then(() => say("Copied the transcript."), (error) => say(`Could not copy: ${error.message}`));
+    navigator.clipboard.write([new ClipboardItem({ "text/plain": file })]).then(
+      () => say("Copied the transcript."),
+      (error) => say(`Could not copy: ${error.message}`),
+    );
   });
 
   // A result line: "12.5 degrees = 12d 30m 0s." or "12d 30m 0s = 12.5 degrees.", never
@@ -999,8 +1026,14 @@
 
   document.getElementById("save").addEventListener("click", () => {
     const now = new Date();
-    const stamp = [now.getFullYear(), now.getMonth() + 1, now.getDate(), now.getHours(), now.getMinutes(),
-      now.getSeconds()].map((part) => String(part).padStart(2, "0"));
+    const stamp = [
+      now.getFullYear(),
+      now.getMonth() + 1,
+      now.getDate(),
+      now.getHours(),
+      now.getMinutes(),
+      now.getSeconds(),
+    ].map((part) => String(part).padStart(2, "0"));
     const link = document.createElement("a");
     link.href = URL.createObjectURL(transcriptFile());
     link.download = `pellumar-${stamp.slice(0, 3).join("-")}-${stamp.slice(3).join("")}.txt`;
@@ -1019,8 +1052,8 @@
   // Below about 600 px of height, as when a soft keyboard takes the screen, the header
   // keeps only its title row.
   if (window.visualViewport) {
-    const fit = () => document.documentElement.classList.toggle("compact",
-      visualViewport.height * visualViewport.scale < 600);
+    const fit = () =>
+      document.documentElement.classList.toggle("compact", visualViewport.height * visualViewport.scale < 600);
     visualViewport.addEventListener("resize", fit);
     fit();
   }
@@ -1032,20 +1065,23 @@
   // to. A new release's worker is ready after it installs; the page says so and leaves
   // the reload to the user.
   if ("serviceWorker" in navigator && location.protocol.startsWith("http")) {
-    navigator.serviceWorker.register("service_worker.js").then((registration) => {
-      registration.addEventListener("updatefound", () => {
-        const worker = registration.installing;
-        if (worker === null || navigator.serviceWorker.controller === null) return;
-        worker.addEventListener("statechange", () => {
-          if (worker.state === "installed" || worker.state === "activated") {
-            document.getElementById("update").hidden = false;
-          }
+    navigator.serviceWorker
+      .register("service_worker.js")
+      .then((registration) => {
+        registration.addEventListener("updatefound", () => {
+          const worker = registration.installing;
+          if (worker === null || navigator.serviceWorker.controller === null) return;
+          worker.addEventListener("statechange", () => {
+            if (worker.state === "installed" || worker.state === "activated") {
+              document.getElementById("update").hidden = false;
+            }
+          });
         });
-      });
-      document.addEventListener("visibilitychange", () => {
-        if (document.visibilityState === "visible") registration.update().catch(() => {});
-      });
-    }).catch((error) => console.warn(`Pellumar will not work offline: ${error}`));
+        document.addEventListener("visibilitychange", () => {
+          if (document.visibilityState === "visible") registration.update().catch(() => {});
+        });
+      })
+      .catch((error) => console.warn(`Pellumar will not work offline: ${error}`));
     document.getElementById("reload").addEventListener("click", () => {
       reloadingForUpdate = true;
       location.reload();
@@ -1071,8 +1107,10 @@
     if (length >= text.length) return text;
     const start = text.indexOf("\n", text.length - length - 1) + 1;
     const leftOut = lines - lineEndsIn(text, start);
-    return `(The first ${plural(leftOut, "line")} of the transcript were too many to keep across the reload.)\n` +
-      text.slice(start);
+    return (
+      `(The first ${plural(leftOut, "line")} of the transcript were too many to keep across the reload.)\n` +
+      text.slice(start)
+    );
   }
 
   // As much of the transcript as the storage takes: the whole, or else the longest end
@@ -1081,20 +1119,22 @@
   window.addEventListener("pagehide", () => {
     const text = transcriptText();
     try {
-      sessionStorage.setItem(`${keptKey}-state`,
-        JSON.stringify({ unread: waitingLines(), history: entryHistory.lines }));
+      sessionStorage.setItem(
+        `${keptKey}-state`,
+        JSON.stringify({ unread: waitingLines(), history: entryHistory.lines }),
+      );
     } catch {
-      return;  // no storage here
+      return; // no storage here
     }
     // The text as it is, not in JSON, whose escapes would take a character more a line.
-    let lines = -1;  // counted once, if the whole does not fit
+    let lines = -1; // counted once, if the whole does not fit
     const keep = (length) => {
       if (length < text.length && lines < 0) lines = lineEndsIn(text);
       try {
         sessionStorage.setItem(keptKey, transcriptEnd(text, lines, length));
         return true;
       } catch {
-        return false;  // too large for the browser's storage
+        return false; // too large for the browser's storage
       }
     };
     let fits = text.length;
@@ -1131,8 +1171,10 @@
     }
     if (typeof kept.text !== "string") return;
     startRunView();
-    const dropped = Number.isInteger(kept.unread) && kept.unread > 0 ?
-      `; ${plural(kept.unread, "line")} entered and not yet read were dropped` : "";
+    const dropped =
+      Number.isInteger(kept.unread) && kept.unread > 0
+        ? `; ${plural(kept.unread, "line")} entered and not yet read were dropped`
+        : "";
     show(`${kept.text.replace(/\n$/, "")}\n\n(The page was reloaded here${dropped}.)`);
     showNow();
     if (Array.isArray(kept.history)) {

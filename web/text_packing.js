@@ -45,8 +45,13 @@ const pellumarTextPacking = (() => {
       const hash = Math.imul(word, 0x9e3779b1) >>> (32 - hashBits);
       const candidate = positions[hash];
       positions[hash] = index;
-      if (candidate < 0 || bytes[candidate] !== bytes[index] || bytes[candidate + 1] !== bytes[index + 1] ||
-          bytes[candidate + 2] !== bytes[index + 2] || bytes[candidate + 3] !== bytes[index + 3]) {
+      if (
+        candidate < 0 ||
+        bytes[candidate] !== bytes[index] ||
+        bytes[candidate + 1] !== bytes[index + 1] ||
+        bytes[candidate + 2] !== bytes[index + 2] ||
+        bytes[candidate + 3] !== bytes[index + 3]
+      ) {
         index += 1;
         continue;
       }

@@ -29,8 +29,11 @@ const rules = ["wcag2a", "wcag2aa", "wcag21a", "wcag21aa", "wcag22a", "wcag22aa"
 async function violations(page) {
   await page.evaluate(axeSource);
   const results = await page.evaluate((tags) => axe.run(document, { runOnly: { type: "tag", values: tags } }), rules);
-  return results.violations.map((violation) => `${violation.id} (${violation.impact}): ${violation.help}\n  ` +
-    violation.nodes.map((node) => node.target.join(" ")).join("\n  "));
+  return results.violations.map(
+    (violation) =>
+      `${violation.id} (${violation.impact}): ${violation.help}\n  ` +
+      violation.nodes.map((node) => node.target.join(" ")).join("\n  "),
+  );
 }
 
 // In the page: from now on window.pellumarLiveAdditions gives, for each text added to
@@ -51,14 +54,18 @@ function watchLiveAdditions() {
     for (const change of changes) {
       const shown = change.type === "attributes" && !change.target.hidden ? [change.target] : [];
       for (const node of [...change.addedNodes, ...shown]) {
-        const text = node.nodeType === Node.TEXT_NODE ? node : document.createTreeWalker(node, NodeFilter.SHOW_TEXT)
-          .nextNode();
+        const text =
+          node.nodeType === Node.TEXT_NODE ? node : document.createTreeWalker(node, NodeFilter.SHOW_TEXT).nextNode();
         if (text === null || text.data === "") continue;
         window.pellumarLiveAdditions.push({ live: liveness(text), text: text.data });
       }
     }
-  }).observe(document.getElementById("transcript"),
-    { childList: true, subtree: true, attributes: true, attributeFilter: ["hidden"] });
+  }).observe(document.getElementById("transcript"), {
+    childList: true,
+    subtree: true,
+    attributes: true,
+    attributeFilter: ["hidden"],
+  });
   return true;
 }
 
@@ -69,8 +76,10 @@ async function judge(page, where) {
 
 async function main() {
   const browser = await session.launchChromium(chromium, options);
-  for (const [screen, profile] of [["desktop", { viewport: { width: 1000, height: 760 } }],
-    ["Pixel 7", devices["Pixel 7"]]]) {
+  for (const [screen, profile] of [
+    ["desktop", { viewport: { width: 1000, height: 760 } }],
+    ["Pixel 7", devices["Pixel 7"]],
+  ]) {
     for (const colorScheme of ["light", "dark"]) {
       const where = `${screen}, ${colorScheme}`;
       const context = await browser.newContext({ ...profile, colorScheme });
@@ -79,34 +88,57 @@ async function main() {
       const console_ = session.keyboardConsole(page);
       await session.waitForTranscript(console_, (text) => text.endsWith(menu));
       await judge(page, `${where}, at the start`);
-      await session.typeSteps(console_, [[menu, "1\n"], ["Degrees:", "12\n"], ["Minutes:", "75\n"]]);
+      await session.typeSteps(console_, [
+        [menu, "1\n"],
+        ["Degrees:", "12\n"],
+        ["Minutes:", "75\n"],
+      ]);
       await session.waitForTranscript(console_, (text) => text.endsWith("Please re-enter:"));
       await judge(page, `${where}, in a correction`);
-      await session.typeSteps(console_, [["Please re-enter:", "30\n"], ["Seconds:", "30\n"], [menu, "3\n"]]);
+      await session.typeSteps(console_, [
+        ["Please re-enter:", "30\n"],
+        ["Seconds:", "30\n"],
+        [menu, "3\n"],
+      ]);
       await session.waitForTranscript(console_, (text) => text.endsWith(endOfRun));
       await judge(page, `${where}, after the end`);
       await page.evaluate(longUse.startCountingResults, longUse.pastedResult);
       await page.evaluate(longUse.pasteIntoEntry, longUse.pastedConversion.repeat(15000));
-      await longUse.waitForResults((code, argument) => page.evaluate(code, argument), longUse.pastedResult, 15000,
-        10 * session.patience, longUse.resultsCounted);
+      await longUse.waitForResults(
+        (code, argument) => page.evaluate(code, argument),
+        longUse.pastedResult,
+        15000,
+        10 * session.patience,
+        longUse.resultsCounted,
+      );
       await page.evaluate(watchLiveAdditions);
       await page.click("#show-earlier");
-      const notes = await page.evaluate(() => [document.getElementById("earlier").hidden,
-        document.getElementById("later").hidden]);
-      check(JSON.stringify(notes) === "[false,false]", `${where}: both of the window's notes show`,
-        JSON.stringify(notes));
+      const notes = await page.evaluate(() => [
+        document.getElementById("earlier").hidden,
+        document.getElementById("later").hidden,
+      ]);
+      check(
+        JSON.stringify(notes) === "[false,false]",
+        `${where}: both of the window's notes show`,
+        JSON.stringify(notes),
+      );
       const revealed = await page.evaluate(() => window.pellumarLiveAdditions.splice(0));
-      check(revealed.length > 0 && revealed.every((addition) => addition.live === "off"), `${where}: the ` +
-        `${revealed.length} chunks of earlier lines shown are outside any live region, not read out as new`,
-      JSON.stringify(revealed.map((addition) => addition.live)));
+      check(
+        revealed.length > 0 && revealed.every((addition) => addition.live === "off"),
+        `${where}: the ` +
+          `${revealed.length} chunks of earlier lines shown are outside any live region, not read out as new`,
+        JSON.stringify(revealed.map((addition) => addition.live)),
+      );
       await judge(page, `${where}, with earlier and later lines hidden`);
       await console_.type(longUse.distinctConversion);
       await session.waitForTranscript(console_, (text) => text.endsWith(`${longUse.distinctResult}\n\n\n${menu}`));
       const announced = await page.evaluate(() => window.pellumarLiveAdditions.splice(0));
       const answer = announced[announced.length - 1];
-      check(answer.live === "polite" && answer.text.includes(longUse.distinctResult) && answer.text.endsWith(menu),
+      check(
+        answer.live === "polite" && answer.text.includes(longUse.distinctResult) && answer.text.endsWith(menu),
         `${where}: the answer to an entry sent then, back at the newest lines, is read out as new`,
-        JSON.stringify(announced.slice(-3)));
+        JSON.stringify(announced.slice(-3)),
+      );
       await context.close();
     }
   }

@@ -58,8 +58,13 @@ function softKeyboardConsole(page, cdp, commit) {
 
 const pressEnter = async (cdp) => {
   for (const type of ["rawKeyDown", "char", "keyUp"]) {
-    await cdp.send("Input.dispatchKeyEvent", { type, key: "Enter", code: "Enter", windowsVirtualKeyCode: 13,
-      ...(type === "char" ? { text: "\r" } : {}) });
+    await cdp.send("Input.dispatchKeyEvent", {
+      type,
+      key: "Enter",
+      code: "Enter",
+      windowsVirtualKeyCode: 13,
+      ...(type === "char" ? { text: "\r" } : {}),
+    });
   }
 };
 const withoutLineEnd = (line) => line.replace(/\n$/, "");
@@ -84,9 +89,11 @@ const softKeyboards = {
     const sends = [];
     for (const character of line) {
       const key = { key: "Unidentified", code: "", windowsVirtualKeyCode: 229 };
-      sends.push(cdp.send("Input.dispatchKeyEvent", { type: "rawKeyDown", ...key }),
+      sends.push(
+        cdp.send("Input.dispatchKeyEvent", { type: "rawKeyDown", ...key }),
         cdp.send("Input.insertText", { text: character }),
-        cdp.send("Input.dispatchKeyEvent", { type: "keyUp", ...key }));
+        cdp.send("Input.dispatchKeyEvent", { type: "keyUp", ...key }),
+      );
     }
     await Promise.all(sends);
   },
@@ -116,9 +123,13 @@ async function firstPrompt(browser) {
   const devtools = await page.context().newCDPSession(page);
   await devtools.send("Performance.enable", { timeDomain: "threadTicks" });
   await page.goto(pageUrl);
-  await page.waitForFunction((text) => document.getElementById("transcript").textContent.endsWith(text), menu,
-    { polling: "raf", timeout: session.patience });
-  const ms = await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => resolve(performance.now()))));
+  await page.waitForFunction((text) => document.getElementById("transcript").textContent.endsWith(text), menu, {
+    polling: "raf",
+    timeout: session.patience,
+  });
+  const ms = await page.evaluate(
+    () => new Promise((resolve) => requestAnimationFrame(() => resolve(performance.now()))),
+  );
   const { metrics } = await devtools.send("Performance.getMetrics");
   const processorMs = 1000 * metrics.find((metric) => metric.name === "ProcessTime").value;
   await page.close();
@@ -132,7 +143,9 @@ async function main() {
   const requests = [];
   const consoleErrors = [];
   page.on("request", (request) => requests.push(request.url()));
-  page.on("console", (message) => { if (message.type() === "error") consoleErrors.push(message.text()); });
+  page.on("console", (message) => {
+    if (message.type() === "error") consoleErrors.push(message.text());
+  });
   page.on("pageerror", (error) => consoleErrors.push(String(error)));
   await page.goto(pageUrl);
   const keyboard = keyByKeyConsole(page);
@@ -150,26 +163,52 @@ async function main() {
       focused: document.activeElement === entry,
       inlineStyles: document.querySelectorAll("[style], style").length,
       blockingScripts: Array.from(document.scripts).filter((script) => !script.defer && !script.async).length,
-      entry: Object.fromEntries(["type", "inputmode", "autocomplete", "autocapitalize", "autocorrect", "spellcheck",
-        "enterkeyhint"].map((name) => [name, entry.getAttribute(name)])),
+      entry: Object.fromEntries(
+        ["type", "inputmode", "autocomplete", "autocapitalize", "autocorrect", "spellcheck", "enterkeyhint"].map(
+          (name) => [name, entry.getAttribute(name)],
+        ),
+      ),
     };
   });
-  check(facts.language === "en" && facts.title !== "" && facts.description !== "" && facts.noscript &&
-    facts.inTheBrowser, "the page has a language, a title, a description, a <noscript> message and says it runs " +
-    "in the browser", JSON.stringify(facts));
-  check(facts.logs === 1 && facts.focused, "one log holds the transcript, and the entry has the focus on load",
-    JSON.stringify(facts));
-  check(facts.inlineStyles === 0 && facts.blockingScripts === 0, "no inline style, and no script blocks the first paint",
-    JSON.stringify(facts));
-  check(JSON.stringify(facts.entry) === JSON.stringify({ type: "text", inputmode: "decimal", autocomplete: "off",
-    autocapitalize: "off", autocorrect: "off", spellcheck: "false", enterkeyhint: "send" }),
-  "the entry asks for a decimal keypad and no correction, and its Enter says send", JSON.stringify(facts.entry));
+  check(
+    facts.language === "en" && facts.title !== "" && facts.description !== "" && facts.noscript && facts.inTheBrowser,
+    "the page has a language, a title, a description, a <noscript> message and says it runs " + "in the browser",
+    JSON.stringify(facts),
+  );
+  check(
+    facts.logs === 1 && facts.focused,
+    "one log holds the transcript, and the entry has the focus on load",
+    JSON.stringify(facts),
+  );
+  check(
+    facts.inlineStyles === 0 && facts.blockingScripts === 0,
+    "no inline style, and no script blocks the first paint",
+    JSON.stringify(facts),
+  );
+  check(
+    JSON.stringify(facts.entry) ===
+      JSON.stringify({
+        type: "text",
+        inputmode: "decimal",
+        autocomplete: "off",
+        autocapitalize: "off",
+        autocorrect: "off",
+        spellcheck: "false",
+        enterkeyhint: "send",
+      }),
+    "the entry asks for a decimal keypad and no correction, and its Enter says send",
+    JSON.stringify(facts.entry),
+  );
   check(await entryIsNamed(page, menu), "the entry is named by the menu's prompt");
-  const promptReadAt = (await page.locator("body").ariaSnapshot()).split("\n")
-    .filter((line) => line.includes(menu)).map((line) => line.trim().split(" ")[1]);
-  check(JSON.stringify(promptReadAt) === JSON.stringify(["log", "textbox"]),
+  const promptReadAt = (await page.locator("body").ariaSnapshot())
+    .split("\n")
+    .filter((line) => line.includes(menu))
+    .map((line) => line.trim().split(" ")[1]);
+  check(
+    JSON.stringify(promptReadAt) === JSON.stringify(["log", "textbox"]),
     "assistive technology meets the prompt in the log and as the entry's name, and nowhere else",
-    JSON.stringify(promptReadAt));
+    JSON.stringify(promptReadAt),
+  );
 
   // The example session, key by key, and the pause, watched frame by frame in the page.
   const example = [...session.exampleSteps, session.farewellStep];
@@ -177,61 +216,108 @@ async function main() {
   await session.typeSteps(keyboard, session.exampleSteps);
   await session.waitForTranscript(keyboard, (text) => text.endsWith(menu));
   await page.keyboard.type("3");
-  const farewellSeen = page.waitForFunction((text) => document.getElementById("transcript").textContent
-    .split("\n").map((row) => row.trimEnd()).join("\n") === text, exampleAtATerminal,
-  { polling: "raf", timeout: session.patience }).then(() => true, () => false);
-  const enterSent = Date.now();  // before the key goes, so that a slow machine only lengthens the pause seen
+  const farewellSeen = page
+    .waitForFunction(
+      (text) =>
+        document
+          .getElementById("transcript")
+          .textContent.split("\n")
+          .map((row) => row.trimEnd())
+          .join("\n") === text,
+      exampleAtATerminal,
+      { polling: "raf", timeout: session.patience },
+    )
+    .then(
+      () => true,
+      () => false,
+    );
+  const enterSent = Date.now(); // before the key goes, so that a slow machine only lengthens the pause seen
   await page.keyboard.press("Enter");
-  check(await farewellSeen, "the example session shows as at a terminal, echo included, and the farewell " +
-    "stays while the run pauses");
+  check(
+    await farewellSeen,
+    "the example session shows as at a terminal, echo included, and the farewell " + "stays while the run pauses",
+  );
   const pausedEntry = await page.evaluate(() => {
     const entry = document.getElementById("entry");
     return { readOnly: entry.readOnly, placeholder: entry.placeholder };
   });
   await page.keyboard.type("1");
   await page.keyboard.press("Enter");
-  check(pausedEntry.readOnly && pausedEntry.placeholder !== "" && await page.inputValue("#entry") === "",
-    "during the pause the entry takes nothing, and shows it", JSON.stringify(pausedEntry));
+  check(
+    pausedEntry.readOnly && pausedEntry.placeholder !== "" && (await page.inputValue("#entry")) === "",
+    "during the pause the entry takes nothing, and shows it",
+    JSON.stringify(pausedEntry),
+  );
   await waitForEnd(keyboard);
   const pausedMs = Date.now() - enterSent;
   const pauseMs = Number(options["pause-ms"]);
-  check(pausedMs >= pauseMs && pausedMs < 2 * pauseMs + 1000, `the end of the run comes ${pausedMs} ms after ` +
-    `the last Enter, no sooner than the pause of ${pauseMs} ms, and before twice that and a second`);
-  check((await keyboard.transcript()) === `${exampleAtATerminal}\n\n${endOfRun}`,
-    "nothing typed during the pause reached the run");
+  check(
+    pausedMs >= pauseMs && pausedMs < 2 * pauseMs + 1000,
+    `the end of the run comes ${pausedMs} ms after ` +
+      `the last Enter, no sooner than the pause of ${pauseMs} ms, and before twice that and a second`,
+  );
+  check(
+    (await keyboard.transcript()) === `${exampleAtATerminal}\n\n${endOfRun}`,
+    "nothing typed during the pause reached the run",
+  );
   if (options.screenshot) await page.screenshot({ path: options.screenshot });
 
   await startAgainWith(page, keyboard, () => page.keyboard.press("Enter"));
-  await session.runShowsAsAtATerminal(options, keyboard, "Backspace erases within the line", [[menu, "1\n"],
-    ["Degrees:", "123\x7f\x7f2\n"], ["Minutes:", "3\x7f30\n"], ["Seconds:", "30\n"], [menu, "3\n"]]);
+  await session.runShowsAsAtATerminal(options, keyboard, "Backspace erases within the line", [
+    [menu, "1\n"],
+    ["Degrees:", "123\x7f\x7f2\n"],
+    ["Minutes:", "3\x7f30\n"],
+    ["Seconds:", "30\n"],
+    [menu, "3\n"],
+  ]);
 
   await startAgainWith(page, keyboard, () => page.click("#restart"));
   const paste = pasteConsole(page);
   const pastedAsTyped = session.hostRun(options, session.pastedSteps);
   await paste.type(session.pastedLines);
   const pastedShown = await session.waitForTranscript(keyboard, (text) => text === pastedAsTyped);
-  check(pastedShown === pastedAsTyped, "pasted lines are each echoed after the prompt that reads them, " +
-    "as if typed there", `shown:\n${pastedShown}\ntyped at a terminal:\n${pastedAsTyped}`);
+  check(
+    pastedShown === pastedAsTyped,
+    "pasted lines are each echoed after the prompt that reads them, " + "as if typed there",
+    `shown:\n${pastedShown}\ntyped at a terminal:\n${pastedAsTyped}`,
+  );
   await waitForEnd(keyboard);
-  const pastedRun = session.hostRun(options, [[menu, "2\n"], [decimalPrompt, "29.9999\n"], [menu, "3\n"]]);
+  const pastedRun = session.hostRun(options, [
+    [menu, "2\n"],
+    [decimalPrompt, "29.9999\n"],
+    [menu, "3\n"],
+  ]);
   await paste.type("2\n29.9999\n3\n");
   await session.showsTranscript(keyboard, pastedRun, "after the end, a paste starts a new run and feeds it");
 
   // Lines pasted after the one that ends a run are kept for the next run, which says so.
   await startAgainWith(page, keyboard, () => page.keyboard.press("Enter"));
   await paste.type("2\n12.5\nq\n2\n5\n");
-  const leftOver = `${session.hostTranscript(options, [[menu, "2\n"], [decimalPrompt, "12.5\n"], [menu, "q\n"]])}` +
-    `\n\n2 lines entered and not read wait for the next run, which reads them first.\n${endOfRun}`;
+  const leftOver =
+    `${session.hostTranscript(options, [
+      [menu, "2\n"],
+      [decimalPrompt, "12.5\n"],
+      [menu, "q\n"],
+    ])}` + `\n\n2 lines entered and not read wait for the next run, which reads them first.\n${endOfRun}`;
   const leftOverShown = await session.waitForTranscript(keyboard, (text) => text === leftOver);
-  check(leftOverShown === leftOver, "the lines a run did not read are counted at its end",
-    `shown:\n${leftOverShown}\nexpected:\n${leftOver}`);
+  check(
+    leftOverShown === leftOver,
+    "the lines a run did not read are counted at its end",
+    `shown:\n${leftOverShown}\nexpected:\n${leftOver}`,
+  );
   await page.keyboard.press("Enter");
   await session.waitForTranscript(keyboard, (text) => text.endsWith(menu) && text.includes("5 degrees"));
   await page.keyboard.type("3");
   await page.keyboard.press("Enter");
-  await session.showsTranscript(keyboard,
-    session.hostRun(options, [[menu, "2\n"], [decimalPrompt, "5\n"], [menu, "3\n"]]),
-    "the next run reads them first, echoed after its prompts");
+  await session.showsTranscript(
+    keyboard,
+    session.hostRun(options, [
+      [menu, "2\n"],
+      [decimalPrompt, "5\n"],
+      [menu, "3\n"],
+    ]),
+    "the next run reads them first, echoed after its prompts",
+  );
 
   // Lines pasted during the farewell's pause wait for the next run, and the page says
   // so. The paste goes in the very frame that finds the run paused, so that a slow
@@ -239,29 +325,45 @@ async function main() {
   await startAgainWith(page, keyboard, () => page.keyboard.press("Enter"));
   await page.keyboard.type("3");
   await page.keyboard.press("Enter");
-  const pausedPaste = await page.evaluate((text) => new Promise((resolve) => {
-    const entry = document.getElementById("entry");
-    const pasteWhenPaused = () => {
-      if (!entry.readOnly) {
-        requestAnimationFrame(pasteWhenPaused);
-        return;
-      }
-      const data = new DataTransfer();
-      data.setData("text/plain", text);
-      entry.dispatchEvent(new ClipboardEvent("paste", { clipboardData: data, bubbles: true, cancelable: true }));
-      resolve({ stillPaused: entry.readOnly, status: document.getElementById("status").textContent });
-    };
-    pasteWhenPaused();
-  }), "2\n12.5\n3\n");
-  check(pausedPaste.stillPaused && /wait for the next run/.test(pausedPaste.status),
-    "a paste during the pause is kept, and the page says so", JSON.stringify(pausedPaste));
-  await session.showsTranscript(keyboard, `${session.hostTranscript(options, [[menu, "3\n"]])}` +
-    `\n\n3 lines entered and not read wait for the next run, which reads them first.\n${endOfRun}`,
-  "the run paused by the paste counts the lines at its end");
+  const pausedPaste = await page.evaluate(
+    (text) =>
+      new Promise((resolve) => {
+        const entry = document.getElementById("entry");
+        const pasteWhenPaused = () => {
+          if (!entry.readOnly) {
+            requestAnimationFrame(pasteWhenPaused);
+            return;
+          }
+          const data = new DataTransfer();
+          data.setData("text/plain", text);
+          entry.dispatchEvent(new ClipboardEvent("paste", { clipboardData: data, bubbles: true, cancelable: true }));
+          resolve({ stillPaused: entry.readOnly, status: document.getElementById("status").textContent });
+        };
+        pasteWhenPaused();
+      }),
+    "2\n12.5\n3\n",
+  );
+  check(
+    pausedPaste.stillPaused && /wait for the next run/.test(pausedPaste.status),
+    "a paste during the pause is kept, and the page says so",
+    JSON.stringify(pausedPaste),
+  );
+  await session.showsTranscript(
+    keyboard,
+    `${session.hostTranscript(options, [[menu, "3\n"]])}` +
+      `\n\n3 lines entered and not read wait for the next run, which reads them first.\n${endOfRun}`,
+    "the run paused by the paste counts the lines at its end",
+  );
   await page.keyboard.press("Enter");
-  await session.showsTranscript(keyboard,
-    session.hostRun(options, [[menu, "2\n"], [decimalPrompt, "12.5\n"], [menu, "3\n"]]),
-    "the next run reads the lines pasted during the pause");
+  await session.showsTranscript(
+    keyboard,
+    session.hostRun(options, [
+      [menu, "2\n"],
+      [decimalPrompt, "12.5\n"],
+      [menu, "3\n"],
+    ]),
+    "the next run reads the lines pasted during the pause",
+  );
 
   // Each answer comes as new text in the log, and what is there already stays as it
   // is: assistive technology reads a changed node whole.
@@ -278,36 +380,62 @@ async function main() {
   await keyboard.type("2\n12.5\n");
   await session.waitForTranscript(keyboard, (text) => text.endsWith(`12d 30m 0s.\n\n\n${menu}`));
   const logChanges = await page.evaluate(() => window.logChanges);
-  check(logChanges.changed === 0 && logChanges.added.includes("12.5 degrees = 12d 30m 0s.") &&
-    logChanges.added.endsWith(menu), "each answer is added to the log as new nodes, none changed",
-  JSON.stringify(logChanges));
+  check(
+    logChanges.changed === 0 &&
+      logChanges.added.includes("12.5 degrees = 12d 30m 0s.") &&
+      logChanges.added.endsWith(menu),
+    "each answer is added to the log as new nodes, none changed",
+    JSON.stringify(logChanges),
+  );
   await keyboard.type("3\n");
 
   // Every run stays, each below a divider; Copy and Save give them all, as shown.
   await context.grantPermissions(["clipboard-read", "clipboard-write"]);
   await startAgainWith(page, keyboard, () => page.keyboard.press("Enter"));
-  const runs = await page.evaluate(() => Array.from(document.querySelectorAll("#transcript > .run"), (view) => ({
-    text: view.textContent, divider: getComputedStyle(view).borderTopStyle })));
-  check(runs.length >= 6 && runs.every((view) => view.text.startsWith("Welcome to Pellumar")) &&
-    runs.slice(1).every((view) => view.divider !== "none") && runs[0].divider === "none",
-  `every run is kept, each after a divider (${runs.length} runs)`, JSON.stringify(runs.map((view) => view.divider)));
+  const runs = await page.evaluate(() =>
+    Array.from(document.querySelectorAll("#transcript > .run"), (view) => ({
+      text: view.textContent,
+      divider: getComputedStyle(view).borderTopStyle,
+    })),
+  );
+  check(
+    runs.length >= 6 &&
+      runs.every((view) => view.text.startsWith("Welcome to Pellumar")) &&
+      runs.slice(1).every((view) => view.divider !== "none") &&
+      runs[0].divider === "none",
+    `every run is kept, each after a divider (${runs.length} runs)`,
+    JSON.stringify(runs.map((view) => view.divider)),
+  );
   await page.click("#copy");
   await session.waitForCopyAnswer((code) => page.evaluate(code));
   const focusAfterCopy = await page.evaluate(() => document.activeElement.id);
   const copied = await page.evaluate(() => navigator.clipboard.readText());
-  check(copied === `${runs.map((view) => view.text).join("\n\n")}\n` && copied.includes(leftOverShown) &&
-    copied.endsWith(`${menu}\n`), "Copy puts every run on the clipboard, as shown",
-  copied.slice(-400));
+  check(
+    copied === `${runs.map((view) => view.text).join("\n\n")}\n` &&
+      copied.includes(leftOverShown) &&
+      copied.endsWith(`${menu}\n`),
+    "Copy puts every run on the clipboard, as shown",
+    copied.slice(-400),
+  );
   const [download] = await Promise.all([page.waitForEvent("download"), page.click("#save")]);
   const saved = fs.readFileSync(await download.path(), "utf8");
-  check(/^pellumar-\d{4}-\d\d-\d\d-\d{6}\.txt$/.test(download.suggestedFilename()) && saved === copied,
-    `Save downloads the same text as ${download.suggestedFilename()}`, saved.slice(-200));
-  check(await page.evaluate(() => Array.from(document.querySelectorAll("button, a"), (control) => control.tabIndex)
-    .every((index) => index === 0)), "the tools are buttons and a link, reached by keyboard");
+  check(
+    /^pellumar-\d{4}-\d\d-\d\d-\d{6}\.txt$/.test(download.suggestedFilename()) && saved === copied,
+    `Save downloads the same text as ${download.suggestedFilename()}`,
+    saved.slice(-200),
+  );
+  check(
+    await page.evaluate(() =>
+      Array.from(document.querySelectorAll("button, a"), (control) => control.tabIndex).every((index) => index === 0),
+    ),
+    "the tools are buttons and a link, reached by keyboard",
+  );
   // After each tool the keys go to the entry: a 7 typed after Save is there to send.
   await page.keyboard.type("7");
-  const afterSave = await page.evaluate(() => ({ focus: document.activeElement.id,
-    value: document.getElementById("entry").value }));
+  const afterSave = await page.evaluate(() => ({
+    focus: document.activeElement.id,
+    value: document.getElementById("entry").value,
+  }));
   await page.evaluate(() => {
     document.getElementById("entry").value = "";
   });
@@ -318,14 +446,22 @@ async function main() {
   });
   await page.click("#print");
   const afterPrint = await page.evaluate(() => ({ focus: document.activeElement.id, asked: window.printAsked }));
-  check(focusAfterCopy === "entry" && afterSave.focus === "entry" && afterSave.value === "7" &&
-    afterPrint.focus === "entry" && afterPrint.asked, "after Copy, Save and Print the keys typed go to the entry",
-  JSON.stringify({ focusAfterCopy, afterSave, afterPrint }));
+  check(
+    focusAfterCopy === "entry" &&
+      afterSave.focus === "entry" &&
+      afterSave.value === "7" &&
+      afterPrint.focus === "entry" &&
+      afterPrint.asked,
+    "after Copy, Save and Print the keys typed go to the entry",
+    JSON.stringify({ focusAfterCopy, afterSave, afterPrint }),
+  );
 
   // Clear empties the transcript but for the prompt, and the run goes on.
   await page.click("#clear");
-  const cleared = await page.evaluate(() => ({ text: document.getElementById("transcript").textContent,
-    focus: document.activeElement.id }));
+  const cleared = await page.evaluate(() => ({
+    text: document.getElementById("transcript").textContent,
+    focus: document.activeElement.id,
+  }));
   check(cleared.text === menu && cleared.focus === "entry", "Clear leaves only the prompt", JSON.stringify(cleared));
 
   // A comma becomes a point, and full-width forms their ASCII ones, as they are typed.
@@ -343,15 +479,24 @@ async function main() {
   await page.keyboard.insertText("１２，７５");
   const wideDecimalShown = await page.inputValue("#entry");
   await page.keyboard.press("Enter");
-  const typedAfterClear = session.hostTranscript(options, [[menu, "2\n"], [decimalPrompt, "12.5\n"], [menu, "2\n"],
-    [decimalPrompt, "12.75\n"], [menu, "3\n"]]);
-  const afterClear = typedAfterClear.slice(typedAfterClear.indexOf(menu),
-    typedAfterClear.lastIndexOf(menu) + menu.length);
+  const typedAfterClear = session.hostTranscript(options, [
+    [menu, "2\n"],
+    [decimalPrompt, "12.5\n"],
+    [menu, "2\n"],
+    [decimalPrompt, "12.75\n"],
+    [menu, "3\n"],
+  ]);
+  const afterClear = typedAfterClear.slice(
+    typedAfterClear.indexOf(menu),
+    typedAfterClear.lastIndexOf(menu) + menu.length,
+  );
   const afterClearShown = await session.waitForTranscript(keyboard, (text) => text === afterClear);
-  check(commaShown === "12.5" && wideShown === "2" && wideDecimalShown === "12.75" && afterClearShown === afterClear,
+  check(
+    commaShown === "12.5" && wideShown === "2" && wideDecimalShown === "12.75" && afterClearShown === afterClear,
     "a comma is entered as a point, full-width forms as ASCII, shown so in the entry and the echo",
     `entry: ${JSON.stringify([commaShown, wideShown, wideDecimalShown])}\nshown:\n${afterClearShown}\n` +
-    `expected:\n${afterClear}`);
+      `expected:\n${afterClear}`,
+  );
 
   // ArrowUp and ArrowDown walk the entries sent, across runs, and keep the line begun.
   await page.keyboard.type("7");
@@ -360,8 +505,11 @@ async function main() {
     await page.keyboard.press(key);
     walked.push(await page.inputValue("#entry"));
   }
-  check(JSON.stringify(walked) === JSON.stringify(["12.75", "2", "12.5", "2", "12.75", "7", "7"]),
-    "ArrowUp and ArrowDown walk through the entries sent, back to the line begun", JSON.stringify(walked));
+  check(
+    JSON.stringify(walked) === JSON.stringify(["12.75", "2", "12.5", "2", "12.75", "7", "7"]),
+    "ArrowUp and ArrowDown walk through the entries sent, back to the line begun",
+    JSON.stringify(walked),
+  );
   await page.fill("#entry", "");
 
   // An entry typed ahead of the program, behind a paste it is still reading, is in the
@@ -378,18 +526,26 @@ async function main() {
     }
     return { entry: entry.value, echoed: document.getElementById("transcript").textContent.includes("1 0 0 7") };
   });
-  check(typedAhead.entry === "1 0 0 7" && !typedAhead.echoed,
-    "an entry typed ahead of the program is in the history before the program reads it", JSON.stringify(typedAhead));
+  check(
+    typedAhead.entry === "1 0 0 7" && !typedAhead.echoed,
+    "an entry typed ahead of the program is in the history before the program reads it",
+    JSON.stringify(typedAhead),
+  );
   await page.fill("#entry", "");
   await session.waitForTranscript(keyboard, (text) => text.endsWith(menu) && text.includes("0d 0m 7s = "));
 
   // A click on the transcript leaves the keys to the entry; a selection there is copied.
   await page.click("#transcript", { position: { x: 40, y: 30 } });
   await page.keyboard.type("1");
-  const afterClick = { focus: await page.evaluate(() => document.activeElement.id),
-    value: await page.inputValue("#entry") };
-  check(afterClick.focus === "entry" && afterClick.value === "1", "keys typed after a click on the transcript go " +
-    "to the entry", JSON.stringify(afterClick));
+  const afterClick = {
+    focus: await page.evaluate(() => document.activeElement.id),
+    value: await page.inputValue("#entry"),
+  };
+  check(
+    afterClick.focus === "entry" && afterClick.value === "1",
+    "keys typed after a click on the transcript go " + "to the entry",
+    JSON.stringify(afterClick),
+  );
   await page.fill("#entry", "");
   await page.evaluate(() => {
     const text = document.querySelector("#transcript .chunk").firstChild;
@@ -398,15 +554,20 @@ async function main() {
   await page.dispatchEvent("#transcript", "click");
   await page.keyboard.press("Control+C");
   const selectionCopied = await page.evaluate(() => navigator.clipboard.readText());
-  check(selectionCopied === menu.slice(0, 4) && !(await keyboard.transcript()).includes(endOfRun),
-    "Ctrl+C copies a selection in the transcript, and the run goes on", JSON.stringify(selectionCopied));
+  check(
+    selectionCopied === menu.slice(0, 4) && !(await keyboard.transcript()).includes(endOfRun),
+    "Ctrl+C copies a selection in the transcript, and the run goes on",
+    JSON.stringify(selectionCopied),
+  );
   await page.focus("#entry");
 
   // An empty Enter keeps the prompt as the entry's name. Its echo is drawn after the
   // program has taken the line and asked for the next, which names the entry.
   await page.keyboard.press("Enter");
-  await page.waitForFunction((text) => document.getElementById("transcript").textContent.endsWith(text),
-    `${menu}\n`, { polling: "raf", timeout: session.patience });
+  await page.waitForFunction((text) => document.getElementById("transcript").textContent.endsWith(text), `${menu}\n`, {
+    polling: "raf",
+    timeout: session.patience,
+  });
   check(await entryIsNamed(page, menu), "after an empty Enter the entry is still named by the prompt");
 
   // On paper: every result of the transcript, and none of the controls.
@@ -417,25 +578,30 @@ async function main() {
 
   // A double click on the newest result copies that line; one on the menu before it
   // selects a word only: the statuses said show it.
-  const newestResult = (await keyboard.transcript()).split("\n").filter((line) => / degrees(\.| = )/.test(line))
+  const newestResult = (await keyboard.transcript())
+    .split("\n")
+    .filter((line) => / degrees(\.| = )/.test(line))
     .pop();
-  const middleOf = (text) => page.evaluate((wanted) => {
-    let last = null;
-    const walker = document.createTreeWalker(document.getElementById("transcript"), NodeFilter.SHOW_TEXT);
-    for (let node = walker.nextNode(); node !== null; node = walker.nextNode()) {
-      if (node.data.includes(wanted)) last = node;
-    }
-    const range = document.createRange();
-    const at = last.data.lastIndexOf(wanted) + 2;
-    range.setStart(last, at);
-    range.setEnd(last, at + 1);
-    const box = range.getBoundingClientRect();
-    return { x: box.left + box.width / 2, y: box.top + box.height / 2 };
-  }, text);
+  const middleOf = (text) =>
+    page.evaluate((wanted) => {
+      let last = null;
+      const walker = document.createTreeWalker(document.getElementById("transcript"), NodeFilter.SHOW_TEXT);
+      for (let node = walker.nextNode(); node !== null; node = walker.nextNode()) {
+        if (node.data.includes(wanted)) last = node;
+      }
+      const range = document.createRange();
+      const at = last.data.lastIndexOf(wanted) + 2;
+      range.setStart(last, at);
+      range.setEnd(last, at + 1);
+      const box = range.getBoundingClientRect();
+      return { x: box.left + box.width / 2, y: box.top + box.height / 2 };
+    }, text);
   await page.evaluate(() => {
     window.pellumarStatuses = [];
-    new MutationObserver(() => window.pellumarStatuses.push(document.getElementById("status").textContent))
-      .observe(document.getElementById("status"), { childList: true, characterData: true, subtree: true });
+    new MutationObserver(() => window.pellumarStatuses.push(document.getElementById("status").textContent)).observe(
+      document.getElementById("status"),
+      { childList: true, characterData: true, subtree: true },
+    );
   });
   const menuPoint = await middleOf(menu);
   await page.mouse.dblclick(menuPoint.x, menuPoint.y);
@@ -444,24 +610,30 @@ async function main() {
   await session.waitForCopyAnswer((code) => page.evaluate(code), "Copied “");
   const resultCopied = await page.evaluate(() => navigator.clipboard.readText());
   const statuses = await page.evaluate(() => window.pellumarStatuses.filter((text) => text !== ""));
-  check(resultCopied === newestResult && JSON.stringify(statuses) === JSON.stringify([`Copied “${newestResult}”.`]),
+  check(
+    resultCopied === newestResult && JSON.stringify(statuses) === JSON.stringify([`Copied “${newestResult}”.`]),
     "a double click on a result copies that line, and one on the menu copies nothing",
-    JSON.stringify({ resultCopied, newestResult, statuses }));
+    JSON.stringify({ resultCopied, newestResult, statuses }),
+  );
 
   // The manual opens beside the page.
   const [manual] = await Promise.all([page.waitForEvent("popup"), page.click("#manual")]);
   await manual.waitForLoadState();
   check((await manual.textContent("body")).includes("EXIT STATUS"), "the Manual link opens the manual");
   await manual.close();
-  check(await page.evaluate(() => document.activeElement.id) === "entry",
-    "after the Manual link the keys go to the entry");
-  check(await page.evaluate(() => getComputedStyle(document.getElementById("keyboard")).display) === "none",
-    "a desktop without a touch screen shows no keyboard switch");
+  check(
+    (await page.evaluate(() => document.activeElement.id)) === "entry",
+    "after the Manual link the keys go to the entry",
+  );
+  check(
+    (await page.evaluate(() => getComputedStyle(document.getElementById("keyboard")).display)) === "none",
+    "a desktop without a touch screen shows no keyboard switch",
+  );
 
   // A reload with results on the page asks first, then keeps the transcript and the
   // entries' history.
-  const allRuns = () => page.evaluate(() => Array.from(document.querySelectorAll("#transcript > .run"),
-    (view) => view.textContent));
+  const allRuns = () =>
+    page.evaluate(() => Array.from(document.querySelectorAll("#transcript > .run"), (view) => view.textContent));
   const runsBeforeReload = await allRuns();
   let asked = "not asked";
   page.once("dialog", (dialog) => {
@@ -475,12 +647,20 @@ async function main() {
   await page.keyboard.press("ArrowUp");
   const historyAfterReload = await page.inputValue("#entry");
   await page.fill("#entry", "");
-  check(asked === "beforeunload" && runsAfterReload.length === 2 &&
-    runsAfterReload[0] === `${runsBeforeReload.join("\n\n")}\n\n(The page was reloaded here.)` &&
-    runsAfterReload[1].startsWith("Welcome to Pellumar") && historyAfterReload === "0.5",
-  "a reload asks first, and keeps the transcript and the history",
-  JSON.stringify({ asked, runs: runsAfterReload.length, history: historyAfterReload,
-    kept: runsAfterReload[0].slice(-200) }));
+  check(
+    asked === "beforeunload" &&
+      runsAfterReload.length === 2 &&
+      runsAfterReload[0] === `${runsBeforeReload.join("\n\n")}\n\n(The page was reloaded here.)` &&
+      runsAfterReload[1].startsWith("Welcome to Pellumar") &&
+      historyAfterReload === "0.5",
+    "a reload asks first, and keeps the transcript and the history",
+    JSON.stringify({
+      asked,
+      runs: runsAfterReload.length,
+      history: historyAfterReload,
+      kept: runsAfterReload[0].slice(-200),
+    }),
+  );
   await page.focus("#entry");
   await page.keyboard.type("3");
   await page.keyboard.press("Enter");
@@ -491,10 +671,12 @@ async function main() {
   const namedDegrees = await entryIsNamed(page, "Degrees:");
   await keyboard.type("-5\n");
   await session.waitForTranscript(keyboard, (text) => text.endsWith("Please re-enter:"));
-  check(namedDegrees && await entryIsNamed(page, "Please re-enter:"),
-    "the entry is named by each prompt it answers (Degrees:, Please re-enter:)");
+  check(
+    namedDegrees && (await entryIsNamed(page, "Please re-enter:")),
+    "the entry is named by each prompt it answers (Degrees:, Please re-enter:)",
+  );
   await page.keyboard.press("Tab");
-  check(await page.evaluate(() => document.activeElement.id) === "send", "Tab leaves the entry for the Send button");
+  check((await page.evaluate(() => document.activeElement.id)) === "send", "Tab leaves the entry for the Send button");
   await page.focus("#entry");
   await page.keyboard.type("12");
   await page.click("#send");
@@ -506,8 +688,10 @@ async function main() {
   check((await keyboard.transcript()).endsWith(`Minutes:1^C\n\n${endOfRun}`), "Ctrl+C ends the run at once");
 
   await startAgainWith(page, keyboard, () => page.keyboard.press("Enter"));
-  await session.runShowsAsAtATerminal(options, keyboard, "Ctrl+D on an empty entry ends the input",
-    [[menu, "2\n"], [decimalPrompt, "\x04"]]);
+  await session.runShowsAsAtATerminal(options, keyboard, "Ctrl+D on an empty entry ends the input", [
+    [menu, "2\n"],
+    [decimalPrompt, "\x04"],
+  ]);
 
   await startAgainWith(page, keyboard, () => page.keyboard.press("Enter"));
   const handedOverBare = session.hostRun(options, [[menu, "12.5\x04"]]);
@@ -516,22 +700,36 @@ async function main() {
   await page.keyboard.press("Control+C");
   // The keys' handlers have run when press returns; that the run went on is also shown
   // by the whole transcript below, which has no ^C.
-  const stillRunning = !(await keyboard.transcript()).includes(endOfRun) && await page.inputValue("#entry") === "12.5";
+  const stillRunning =
+    !(await keyboard.transcript()).includes(endOfRun) && (await page.inputValue("#entry")) === "12.5";
   await page.keyboard.press("End");
   await page.keyboard.press("Control+D");
   check(stillRunning, "Ctrl+C with text selected copies it and leaves the run going");
   const handedOverBareShown = await session.waitForTranscript(keyboard, (text) => text === handedOverBare);
-  check(handedOverBareShown === handedOverBare, "Ctrl+D after text hands it over without a line end",
-    `shown:\n${handedOverBareShown}\nat a terminal:\n${handedOverBare}`);
+  check(
+    handedOverBareShown === handedOverBare,
+    "Ctrl+D after text hands it over without a line end",
+    `shown:\n${handedOverBareShown}\nat a terminal:\n${handedOverBare}`,
+  );
 
   // Soft keyboards: text committed with no key, compositions, and 229 keys at full speed.
   const cdp = await page.context().newCDPSession(page);
   for (const [how, commit] of Object.entries(softKeyboards)) {
     await startAgainWith(page, keyboard, () => page.keyboard.press("Enter"));
-    await session.runShowsAsAtATerminal(options, softKeyboardConsole(page, cdp, commit),
+    await session.runShowsAsAtATerminal(
+      options,
+      softKeyboardConsole(page, cdp, commit),
       `a soft keyboard's entries arrive once each: ${how}`,
-      [[menu, "2\n"], [decimalPrompt, "1.05\n"], [menu, "1\n"], ["Degrees:", "12\n"], ["Minutes:", "30\n"],
-        ["Seconds:", "30\n"], [menu, "3\n"]]);
+      [
+        [menu, "2\n"],
+        [decimalPrompt, "1.05\n"],
+        [menu, "1\n"],
+        ["Degrees:", "12\n"],
+        ["Minutes:", "30\n"],
+        ["Seconds:", "30\n"],
+        [menu, "3\n"],
+      ],
+    );
   }
 
   // Under forced colours the entry's edge, its caret and the focus ring stay.
@@ -540,12 +738,25 @@ async function main() {
   const forced = await page.evaluate(() => {
     const style = getComputedStyle(document.getElementById("entry"));
     const log = getComputedStyle(document.getElementById("console"));
-    return { outline: style.outlineStyle, outlineWidth: parseFloat(style.outlineWidth), caret: style.caretColor,
-      edge: style.borderTopStyle, logEdge: log.borderTopStyle, forced: matchMedia("(forced-colors: active)").matches };
+    return {
+      outline: style.outlineStyle,
+      outlineWidth: parseFloat(style.outlineWidth),
+      caret: style.caretColor,
+      edge: style.borderTopStyle,
+      logEdge: log.borderTopStyle,
+      forced: matchMedia("(forced-colors: active)").matches,
+    };
   });
-  check(forced.forced && forced.outline !== "none" && forced.outlineWidth >= 2 && forced.edge !== "none" &&
-    forced.logEdge !== "none" && !/transparent|rgba\(0, 0, 0, 0\)/.test(forced.caret),
-  "under forced colours the focus, the caret and the edges stay visible", JSON.stringify(forced));
+  check(
+    forced.forced &&
+      forced.outline !== "none" &&
+      forced.outlineWidth >= 2 &&
+      forced.edge !== "none" &&
+      forced.logEdge !== "none" &&
+      !/transparent|rgba\(0, 0, 0, 0\)/.test(forced.caret),
+    "under forced colours the focus, the caret and the edges stay visible",
+    JSON.stringify(forced),
+  );
   await page.emulateMedia({ forcedColors: "none" });
 
   const foreign = requests.filter((address) => !address.startsWith("file://"));
@@ -554,7 +765,9 @@ async function main() {
 
   const pageDir = path.dirname(path.resolve(options.page));
   // Everything the page may load, worker, manifest and icons included; not the zip's README and license.
-  const bytes = fs.readdirSync(pageDir).filter((name) => !["README.md", "LICENSE"].includes(name))
+  const bytes = fs
+    .readdirSync(pageDir)
+    .filter((name) => !["README.md", "LICENSE"].includes(name))
     .reduce((sum, name) => sum + fs.statSync(path.join(pageDir, name)).size, 0);
   check(bytes <= 240 * 1024, `the page with all it loads weighs ${(bytes / 1024).toFixed(1)} KiB, at most 240 KiB`);
   // The page's own work to the first prompt is judged by its processor time, since the
@@ -566,9 +779,12 @@ async function main() {
   }
   const median = (values) => values.sort((a, b) => a - b)[Math.floor(values.length / 2)];
   const processorMs = median(loads.map((load) => load.processorMs));
-  check(processorMs <= 300, `the first prompt takes ${processorMs.toFixed(0)} ms of the renderer's processor time, ` +
-    `at most 300 ms (median of ${loads.length} loads; by the clock ` +
-    `${loads.map((load) => load.ms.toFixed(0)).join(", ")} ms after navigation)`);
+  check(
+    processorMs <= 300,
+    `the first prompt takes ${processorMs.toFixed(0)} ms of the renderer's processor time, ` +
+      `at most 300 ms (median of ${loads.length} loads; by the clock ` +
+      `${loads.map((load) => load.ms.toFixed(0)).join(", ")} ms after navigation)`,
+  );
   await browser.close();
   session.finish("page in Chromium");
 }

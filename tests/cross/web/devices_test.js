@@ -27,7 +27,7 @@ const profiles = {
   "Pixel 7": devices["Pixel 7"],
   "Pixel 7 landscape": devices["Pixel 7 landscape"],
   "Galaxy Tab S4": devices["Galaxy Tab S4"],
-  "iPad": devices["iPad (gen 7)"],
+  iPad: devices["iPad (gen 7)"],
   "a window of 320 px": { viewport: { width: 320, height: 640 } },
   "200 % zoom of a 1280 px window": { viewport: { width: 640, height: 400 }, deviceScaleFactor: 2 },
 };
@@ -48,10 +48,16 @@ function layout() {
     pageWidth: document.documentElement.scrollWidth,
     viewportWidth: window.innerWidth,
     logSideways: log.scrollWidth > log.clientWidth,
-    smallestTextPx: Math.min(...["transcript", "entry", "prompt", "send", "keyboard", "copy", "manual"]
-      .map((id) => fontPx(document.getElementById(id)))),
-    lowestButtonPx: Math.min(...["send", "keyboard", "copy", "save", "print", "clear", "manual"].filter(shown)
-      .map((id) => document.getElementById(id).getBoundingClientRect().height)),
+    smallestTextPx: Math.min(
+      ...["transcript", "entry", "prompt", "send", "keyboard", "copy", "manual"].map((id) =>
+        fontPx(document.getElementById(id)),
+      ),
+    ),
+    lowestButtonPx: Math.min(
+      ...["send", "keyboard", "copy", "save", "print", "clear", "manual"]
+        .filter(shown)
+        .map((id) => document.getElementById(id).getBoundingClientRect().height),
+    ),
     newestLineInView: log.scrollTop + log.clientHeight >= log.scrollHeight - 2,
     entryInView: inView(entry),
     promptShownOnce: label.width <= 1 && label.height <= 1,
@@ -77,26 +83,49 @@ function layout() {
 }
 
 function checkLayout(where, facts, touch) {
-  check(facts.pageWidth <= facts.viewportWidth && !facts.logSideways, `${where}: nothing scrolls sideways ` +
-    `(the page is ${facts.pageWidth} px wide in ${facts.viewportWidth} px)`, JSON.stringify(facts));
-  check(facts.smallestTextPx >= 16 && facts.lowestButtonPx >= 24, `${where}: text of ${facts.smallestTextPx} px ` +
-    `at least, and buttons ${facts.lowestButtonPx.toFixed(0)} px high`, JSON.stringify(facts));
-  check(facts.newestLineInView && facts.entryInView && facts.promptShownOnce,
+  check(
+    facts.pageWidth <= facts.viewportWidth && !facts.logSideways,
+    `${where}: nothing scrolls sideways ` + `(the page is ${facts.pageWidth} px wide in ${facts.viewportWidth} px)`,
+    JSON.stringify(facts),
+  );
+  check(
+    facts.smallestTextPx >= 16 && facts.lowestButtonPx >= 24,
+    `${where}: text of ${facts.smallestTextPx} px ` +
+      `at least, and buttons ${facts.lowestButtonPx.toFixed(0)} px high`,
+    JSON.stringify(facts),
+  );
+  check(
+    facts.newestLineInView && facts.entryInView && facts.promptShownOnce,
     `${where}: the newest line, with the prompt, and the entry are in view, and the prompt is shown once`,
-    JSON.stringify(facts));
+    JSON.stringify(facts),
+  );
   check(facts.sendBesideEntry, `${where}: Send and the keyboard switch share the entry's row`, JSON.stringify(facts));
-  check(facts.keyboardSwitch === touch, `${where}: the keyboard switch shows ${touch ? "on a touch screen" :
-    "only on a touch screen"}`, JSON.stringify(facts));
-  check(facts.inputmode === "decimal" && facts.enterkeyhint === "send",
-    `${where}: the entry asks for a decimal keypad with a send key`, JSON.stringify(facts));
+  check(
+    facts.keyboardSwitch === touch,
+    `${where}: the keyboard switch shows ${touch ? "on a touch screen" : "only on a touch screen"}`,
+    JSON.stringify(facts),
+  );
+  check(
+    facts.inputmode === "decimal" && facts.enterkeyhint === "send",
+    `${where}: the entry asks for a decimal keypad with a send key`,
+    JSON.stringify(facts),
+  );
 }
 
 async function main() {
   const browser = await session.launchChromium(chromium, options);
   // A long session, so that the transcript must scroll to keep its newest line in view.
-  const steps = [...session.exampleSteps, [menu, "1\n"], ["Degrees:", "359\n"], ["Minutes:", "75\n"],
-    ["Please re-enter:", "59\n"], ["Seconds:", "59\n"], [menu, "2\n"], [session.decimalPrompt, "0.00001\n"],
-    session.farewellStep];
+  const steps = [
+    ...session.exampleSteps,
+    [menu, "1\n"],
+    ["Degrees:", "359\n"],
+    ["Minutes:", "75\n"],
+    ["Please re-enter:", "59\n"],
+    ["Seconds:", "59\n"],
+    [menu, "2\n"],
+    [session.decimalPrompt, "0.00001\n"],
+    session.farewellStep,
+  ];
   const expected = session.hostRun(options, steps);
   for (const [name, profile] of Object.entries(profiles)) {
     const context = await browser.newContext(profile);
@@ -107,14 +136,20 @@ async function main() {
     const start = await page.evaluate(layout);
     checkLayout(`${name}, at the start`, start, Boolean(profile.hasTouch));
     const short = profile.viewport.height < 600;
-    check(short ? !start.description && start.headerPx <= 90 : start.description, `${name}: the header ` +
-      `${short ? `keeps its title row, ${start.headerPx} px high, on a screen under 600 px` : "describes the page"}`,
-    JSON.stringify(start));
+    check(
+      short ? !start.description && start.headerPx <= 90 : start.description,
+      `${name}: the header ` +
+        `${short ? `keeps its title row, ${start.headerPx} px high, on a screen under 600 px` : "describes the page"}`,
+      JSON.stringify(start),
+    );
     if (profile.hasTouch) await page.tap("#entry");
     await session.typeSteps(console_, steps);
     const shown = await session.waitForTranscript(console_, (text) => text === expected);
-    check(shown === expected, `${name}: a whole session shows as at a terminal`,
-      `shown:\n${shown}\nat a terminal:\n${expected}`);
+    check(
+      shown === expected,
+      `${name}: a whole session shows as at a terminal`,
+      `shown:\n${shown}\nat a terminal:\n${expected}`,
+    );
     await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
     checkLayout(`${name}, at the end`, await page.evaluate(layout), Boolean(profile.hasTouch));
     if (name === "Pixel 7" && options.screenshot) await page.screenshot({ path: options.screenshot, scale: "css" });
@@ -124,46 +159,69 @@ async function main() {
   // A 375 px phone, where lines wrap: after pastes of 200, 2,000 and 10,000 conversions,
   // and after one more Enter, the newest line and the prompt are in view.
   {
-    const phone = await browser.newContext({ viewport: { width: 375, height: 667 }, deviceScaleFactor: 2,
-      isMobile: true, hasTouch: true });
+    const phone = await browser.newContext({
+      viewport: { width: 375, height: 667 },
+      deviceScaleFactor: 2,
+      isMobile: true,
+      hasTouch: true,
+    });
     const page = await phone.newPage();
     await page.goto(pageUrl);
     const console_ = session.keyboardConsole(page);
     await session.waitForTranscript(console_, (text) => text.endsWith(menu));
     const evaluate = (code, argument) => page.evaluate(code, argument);
-    const twoFrames = () => page.evaluate(() => new Promise((resolve) =>
-      requestAnimationFrame(() => requestAnimationFrame(resolve))));
+    const twoFrames = () =>
+      page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
     const quiet = await page.evaluate(layout);
     for (const count of [200, 2000, 10000]) {
       await evaluate(longUse.startCountingResults, longUse.pastedResult);
       await page.evaluate(longUse.pasteIntoEntry, longUse.pastedConversion.repeat(count));
-      const shown = await longUse.waitForResults(evaluate, longUse.pastedResult, count, 10 * session.patience,
-        longUse.resultsCounted);
+      const shown = await longUse.waitForResults(
+        evaluate,
+        longUse.pastedResult,
+        count,
+        10 * session.patience,
+        longUse.resultsCounted,
+      );
       await twoFrames();
       const facts = await page.evaluate(layout);
       const newest = await page.evaluate(longUse.newestInView);
-      check(shown === count && facts.newestLineInView && newest.inView,
+      check(
+        shown === count && facts.newestLineInView && newest.inView,
         `a 375 px phone: after a paste of ${count} conversions the newest line and the entry are in view`,
-        JSON.stringify({ shown, expected: count, ...facts, ...newest }));
-      check(facts.status !== "" && facts.statusOnTop && facts.consoleBox === quiet.consoleBox, `a 375 px phone: ` +
-        `the status line "${facts.status}" shows above the transcript and leaves the console where it was`,
-      JSON.stringify({ quiet: quiet.consoleBox, ...facts }));
+        JSON.stringify({ shown, expected: count, ...facts, ...newest }),
+      );
+      check(
+        facts.status !== "" && facts.statusOnTop && facts.consoleBox === quiet.consoleBox,
+        `a 375 px phone: ` +
+          `the status line "${facts.status}" shows above the transcript and leaves the console where it was`,
+        JSON.stringify({ quiet: quiet.consoleBox, ...facts }),
+      );
     }
     await page.press("#entry", "Enter");
-    await page.waitForFunction((text) => document.getElementById("transcript").textContent.endsWith(text),
-      `${menu}\n`, { polling: "raf", timeout: session.patience });
+    await page.waitForFunction(
+      (text) => document.getElementById("transcript").textContent.endsWith(text),
+      `${menu}\n`,
+      { polling: "raf", timeout: session.patience },
+    );
     await twoFrames();
-    const afterEnter = { ...await page.evaluate(layout), ...await page.evaluate(longUse.newestInView) };
-    check(afterEnter.newestLineInView && afterEnter.inView,
-      "a 375 px phone: after one more Enter the newest line is in view", JSON.stringify(afterEnter));
+    const afterEnter = { ...(await page.evaluate(layout)), ...(await page.evaluate(longUse.newestInView)) };
+    check(
+      afterEnter.newestLineInView && afterEnter.inView,
+      "a 375 px phone: after one more Enter the newest line is in view",
+      JSON.stringify(afterEnter),
+    );
 
     // Where lines wrap, most chunks were never laid out: scrolling back moves the lines
     // evenly across their edges all the same.
     await evaluate(longUse.installReading);
     const scrolled = await evaluate(longUse.scrollUpAcrossChunkEdges, 3);
-    check(scrolled.moves.length === 24 && scrolled.moves.every((move) => Math.abs(move) <= 2),
+    check(
+      scrolled.moves.length === 24 && scrolled.moves.every((move) => Math.abs(move) <= 2),
       `a 375 px phone: scrolled up ${scrolled.step} px at a time across 3 edges of chunks, the lines move by the ` +
-      "step each time", JSON.stringify(scrolled));
+        "step each time",
+      JSON.stringify(scrolled),
+    );
 
     // A tap on the keyboard switch leaves the keys to the entry, both ways.
     const focusAfterTaps = [];
@@ -171,19 +229,27 @@ async function main() {
       await page.tap("#keyboard");
       focusAfterTaps.push(await evaluate(() => document.activeElement.id));
     }
-    check(focusAfterTaps.every((id) => id === "entry"), "a 375 px phone: after each tap on the keyboard switch " +
-      "the entry has the focus", JSON.stringify(focusAfterTaps));
+    check(
+      focusAfterTaps.every((id) => id === "entry"),
+      "a 375 px phone: after each tap on the keyboard switch " + "the entry has the focus",
+      JSON.stringify(focusAfterTaps),
+    );
     await phone.close();
   }
 
   // A phone in landscape whose soft keyboard takes half the screen: the viewport that is left.
   const landscape = devices["Pixel 7 landscape"];
-  const context = await browser.newContext({ ...landscape,
-    viewport: { width: landscape.viewport.width, height: Math.round(landscape.viewport.height / 2) } });
+  const context = await browser.newContext({
+    ...landscape,
+    viewport: { width: landscape.viewport.width, height: Math.round(landscape.viewport.height / 2) },
+  });
   const page = await context.newPage();
   await page.goto(pageUrl);
   const console_ = session.keyboardConsole(page);
-  await session.typeSteps(console_, [[menu, "1\n"], ["Degrees:", "-5\n"]]);
+  await session.typeSteps(console_, [
+    [menu, "1\n"],
+    ["Degrees:", "-5\n"],
+  ]);
   await session.waitForTranscript(console_, (text) => text.endsWith("Please re-enter:"));
   await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
   const opened = await page.evaluate(layout);
@@ -192,22 +258,33 @@ async function main() {
 
   // The switch: one tap to letters and back, the focus kept, both states told apart in
   // forced colours too.
-  const switchStates = async () => page.evaluate(() => {
-    const button = document.getElementById("keyboard");
-    const style = getComputedStyle(button);
-    return { mode: document.getElementById("entry").inputMode, pressed: button.getAttribute("aria-pressed"),
-      focus: document.activeElement.id, look: `${style.color} ${style.backgroundColor}` };
-  });
+  const switchStates = async () =>
+    page.evaluate(() => {
+      const button = document.getElementById("keyboard");
+      const style = getComputedStyle(button);
+      return {
+        mode: document.getElementById("entry").inputMode,
+        pressed: button.getAttribute("aria-pressed"),
+        focus: document.activeElement.id,
+        look: `${style.color} ${style.backgroundColor}`,
+      };
+    });
   await page.emulateMedia({ forcedColors: "active" });
   const decimalKeys = await switchStates();
   await page.tap("#keyboard");
   const letters = await switchStates();
   await page.tap("#keyboard");
   const decimalAgain = await switchStates();
-  check(letters.mode === "text" && letters.pressed === "true" && letters.focus === "entry" &&
-    decimalAgain.mode === "decimal" && decimalAgain.pressed === "false" && letters.look !== decimalKeys.look,
-  "one tap switches to letters and back, the entry keeps the focus, and in forced colours the states differ",
-  JSON.stringify({ decimalKeys, letters, decimalAgain }));
+  check(
+    letters.mode === "text" &&
+      letters.pressed === "true" &&
+      letters.focus === "entry" &&
+      decimalAgain.mode === "decimal" &&
+      decimalAgain.pressed === "false" &&
+      letters.look !== decimalKeys.look,
+    "one tap switches to letters and back, the entry keeps the focus, and in forced colours the states differ",
+    JSON.stringify({ decimalKeys, letters, decimalAgain }),
+  );
   await browser.close();
   session.finish("page on phones and tablets");
 }

@@ -67,10 +67,15 @@ async function webkit() {
   const { Builder, By, Capabilities, Key } = require("selenium-webdriver");
   const { DriverService } = require("selenium-webdriver/remote");
   const service = new DriverService.Builder(options.webdriver).setHostname("127.0.0.1").build();
-  const driver = await new Builder().usingServer(await service.start()).withCapabilities(new Capabilities({
-    browserName: "MiniBrowser",
-    "webkitgtk:browserOptions": { binary: options.minibrowser, args: ["--automation"] },
-  })).build();
+  const driver = await new Builder()
+    .usingServer(await service.start())
+    .withCapabilities(
+      new Capabilities({
+        browserName: "MiniBrowser",
+        "webkitgtk:browserOptions": { binary: options.minibrowser, args: ["--automation"] },
+      }),
+    )
+    .build();
   const resize = (width, height) => driver.manage().window().setRect({ width, height });
   await resize(1280, 900);
   return {
@@ -132,25 +137,37 @@ async function fromTheFileSystem(browser, engine) {
   const expected = session.hostRun(options, [...session.exampleSteps, session.farewellStep]);
   await session.typeSteps(console_, session.exampleSteps);
   await session.waitForTranscript(console_, (text) => text.endsWith(menu));
-  const enterSent = Date.now();  // before the keys go, so that a slow machine only lengthens the pause seen
+  const enterSent = Date.now(); // before the keys go, so that a slow machine only lengthens the pause seen
   await browser.type("3\n");
   const shown = await session.waitForTranscript(console_, (text) => text.endsWith(endOfRun));
   const pausedMs = Date.now() - enterSent;
-  check(shown === expected, `${engine}: the example session shows as at a terminal`,
-    `shown:\n${shown}\nat a terminal:\n${expected}`);
+  check(
+    shown === expected,
+    `${engine}: the example session shows as at a terminal`,
+    `shown:\n${shown}\nat a terminal:\n${expected}`,
+  );
   const pauseMs = Number(options["pause-ms"]);
-  check(pausedMs >= pauseMs && pausedMs < 2 * pauseMs + 1000, `${engine}: the end of the run comes ${pausedMs} ms ` +
-    `after the last Enter, no sooner than the pause of ${pauseMs} ms, and before twice that and a second`);
+  check(
+    pausedMs >= pauseMs && pausedMs < 2 * pauseMs + 1000,
+    `${engine}: the end of the run comes ${pausedMs} ms ` +
+      `after the last Enter, no sooner than the pause of ${pauseMs} ms, and before twice that and a second`,
+  );
 
   await browser.type("\n");
   const restarted = await session.waitForTranscript(console_, (text) => text.endsWith(menu));
-  check(restarted.startsWith("Welcome to Pellumar") && !restarted.includes("Good bye!"),
-    `${engine}: Enter after the end starts a new run`, restarted);
+  check(
+    restarted.startsWith("Welcome to Pellumar") && !restarted.includes("Good bye!"),
+    `${engine}: Enter after the end starts a new run`,
+    restarted,
+  );
   const pasted = session.hostRun(options, session.pastedSteps);
   await paste(browser, session.pastedLines);
   const pastedShown = await session.waitForTranscript(console_, (text) => text === pasted);
-  check(pastedShown === pasted, `${engine}: pasted lines are each echoed after the prompt that reads them`,
-    `shown:\n${pastedShown}\ntyped at a terminal:\n${pasted}`);
+  check(
+    pastedShown === pasted,
+    `${engine}: pasted lines are each echoed after the prompt that reads them`,
+    `shown:\n${pastedShown}\ntyped at a terminal:\n${pasted}`,
+  );
 
   // The next run below the last; a comma typed as a point; history across runs.
   await browser.type("\n");
@@ -160,20 +177,29 @@ async function fromTheFileSystem(browser, engine) {
   await browser.type("12,5");
   const commaShown = await browser.evaluate(() => document.getElementById("entry").value);
   await browser.type("\n");
-  const converted = await session.waitForTranscript(console_, (text) => text.endsWith(menu) &&
-    text.includes("12.5 degrees = 12d 30m 0s."));
+  const converted = await session.waitForTranscript(
+    console_,
+    (text) => text.endsWith(menu) && text.includes("12.5 degrees = 12d 30m 0s."),
+  );
   const runs = await browser.evaluate(() => document.querySelectorAll("#transcript > .run").length);
-  check(commaShown === "12.5" && converted.includes(`${decimalPrompt}12.5\n`) && runs === 3,
+  check(
+    commaShown === "12.5" && converted.includes(`${decimalPrompt}12.5\n`) && runs === 3,
     `${engine}: a comma is entered as a point, and a new run is shown below the others`,
-    JSON.stringify({ commaShown, runs }));
+    JSON.stringify({ commaShown, runs }),
+  );
   const walked = [];
   for (const key of ["↑", "↑", "↑", "↓"]) {
     await browser.type(key);
     walked.push(await browser.evaluate(() => document.getElementById("entry").value));
   }
-  check(JSON.stringify(walked) === JSON.stringify(["12.5", "2", "3", "2"]),
-    `${engine}: ArrowUp and ArrowDown walk through the entries sent, across runs`, JSON.stringify(walked));
-  await browser.evaluate(() => { document.getElementById("entry").value = ""; });
+  check(
+    JSON.stringify(walked) === JSON.stringify(["12.5", "2", "3", "2"]),
+    `${engine}: ArrowUp and ArrowDown walk through the entries sent, across runs`,
+    JSON.stringify(walked),
+  );
+  await browser.evaluate(() => {
+    document.getElementById("entry").value = "";
+  });
 
   // Copy, then the clipboard pasted into a text area of the test's own.
   await browser.click("copy");
@@ -190,8 +216,13 @@ async function fromTheFileSystem(browser, engine) {
     document.getElementById("pasted-copy").remove();
     document.getElementById("entry").focus();
   });
-  check(copied.startsWith("Welcome to Pellumar") && copied.split("Welcome to Pellumar").length === 4 &&
-    copied.endsWith(`${menu}\n`), `${engine}: Copy puts every run on the clipboard`, copied.slice(-300));
+  check(
+    copied.startsWith("Welcome to Pellumar") &&
+      copied.split("Welcome to Pellumar").length === 4 &&
+      copied.endsWith(`${menu}\n`),
+    `${engine}: Copy puts every run on the clipboard`,
+    copied.slice(-300),
+  );
 
   // On paper, as the browser prints the page to a PDF; WebKitWebDriver has no command for it.
   if (browser.print) {
@@ -201,17 +232,19 @@ async function fromTheFileSystem(browser, engine) {
 
   // A reload keeps the transcript above the new run, and the history; Firefox asks first
   // (WebKit's driver leaves such questions out).
-  const allRuns = () => browser.evaluate(() => Array.from(document.querySelectorAll("#transcript > .run"),
-    (view) => view.textContent));
+  const allRuns = () =>
+    browser.evaluate(() => Array.from(document.querySelectorAll("#transcript > .run"), (view) => view.textContent));
   const runsBeforeReload = await allRuns();
   await browser.reload();
   await session.waitForTranscript(console_, (text) => text.endsWith(menu));
   const runsAfterReload = await allRuns();
-  check(runsAfterReload.length === 2 &&
-    runsAfterReload[0] === `${runsBeforeReload.join("\n\n")}\n\n(The page was reloaded here.)` &&
-    (browser.dialogs === undefined || browser.dialogs.includes("beforeunload")),
-  `${engine}: a reload keeps the transcript${browser.dialogs === undefined ? "" : ", after asking"}`,
-  JSON.stringify({ runs: runsAfterReload.length, dialogs: browser.dialogs, kept: runsAfterReload[0].slice(-200) }));
+  check(
+    runsAfterReload.length === 2 &&
+      runsAfterReload[0] === `${runsBeforeReload.join("\n\n")}\n\n(The page was reloaded here.)` &&
+      (browser.dialogs === undefined || browser.dialogs.includes("beforeunload")),
+    `${engine}: a reload keeps the transcript${browser.dialogs === undefined ? "" : ", after asking"}`,
+    JSON.stringify({ runs: runsAfterReload.length, dialogs: browser.dialogs, kept: runsAfterReload[0].slice(-200) }),
+  );
 
   // Long use at 1280 px: pastes of 25,000 conversions on a page that has next to none,
   // then 75,000 more, then 25,000 again after 125,000, each answered to its end; the
@@ -227,8 +260,13 @@ async function fromTheFileSystem(browser, engine) {
     const start = Date.now();
     const startCpu = session.descendantsCpuSeconds();
     await browser.type("^v");
-    const shown = await longUse.waitForResults(browser.evaluate, longUse.pastedResult, count, 20 * session.patience,
-      longUse.resultsCounted);
+    const shown = await longUse.waitForResults(
+      browser.evaluate,
+      longUse.pastedResult,
+      count,
+      20 * session.patience,
+      longUse.resultsCounted,
+    );
     return { count, shown, seconds: (Date.now() - start) / 1000, cpu: session.descendantsCpuSeconds() - startCpu };
   };
   const pastes = [];
@@ -241,29 +279,54 @@ async function fromTheFileSystem(browser, engine) {
   const total = pastes.reduce((sum, paste_) => sum + paste_.count, 0).toLocaleString("en");
   const newest = await browser.evaluate(longUse.newestInView);
   const afterMs = await browser.evaluate(longUse.answerTimes, 9);
-  const pasteFigures = pastes.map((paste_) => `${paste_.count} conversions in ${paste_.seconds.toFixed(1)} s ` +
-    `(${paste_.cpu.toFixed(1)} s of processor time)`);
-  console.log(`figures: ${engine}, pastes of ${pasteFigures.join(", ")}; Enter to answer ${emptyMs.toFixed(1)} ms ` +
-    `empty, ${afterMs.toFixed(1)} ms after (${(afterMs / emptyMs).toFixed(2)} times)`);
-  check(pastes.every((paste_) => paste_.shown === paste_.count), `${engine}: pastes of 25,000 to 75,000 ` +
-    "conversions are each answered to their end", JSON.stringify(pastes));
-  check(last <= 1.5 * first, `${engine}: 25,000 conversions pasted after 125,000 or more are answered in ` +
-    `${last.toFixed(1)} s of processor time, at most 1.5 times the ${first.toFixed(1)} s on a fresh page`);
-  check(newest.inView, `${engine}: after ${total} conversions the newest line, with the prompt, and the entry ` +
-    "are in view", JSON.stringify(newest));
-  check(afterMs <= 3 * emptyMs, `${engine}: after ${total} conversions Enter is answered in ` +
-    `${afterMs.toFixed(1)} ms, at most 3 times the ${emptyMs.toFixed(1)} ms before`);
+  const pasteFigures = pastes.map(
+    (paste_) =>
+      `${paste_.count} conversions in ${paste_.seconds.toFixed(1)} s ` +
+      `(${paste_.cpu.toFixed(1)} s of processor time)`,
+  );
+  console.log(
+    `figures: ${engine}, pastes of ${pasteFigures.join(", ")}; Enter to answer ${emptyMs.toFixed(1)} ms ` +
+      `empty, ${afterMs.toFixed(1)} ms after (${(afterMs / emptyMs).toFixed(2)} times)`,
+  );
+  check(
+    pastes.every((paste_) => paste_.shown === paste_.count),
+    `${engine}: pastes of 25,000 to 75,000 ` + "conversions are each answered to their end",
+    JSON.stringify(pastes),
+  );
+  check(
+    last <= 1.5 * first,
+    `${engine}: 25,000 conversions pasted after 125,000 or more are answered in ` +
+      `${last.toFixed(1)} s of processor time, at most 1.5 times the ${first.toFixed(1)} s on a fresh page`,
+  );
+  check(
+    newest.inView,
+    `${engine}: after ${total} conversions the newest line, with the prompt, and the entry ` + "are in view",
+    JSON.stringify(newest),
+  );
+  check(
+    afterMs <= 3 * emptyMs,
+    `${engine}: after ${total} conversions Enter is answered in ` +
+      `${afterMs.toFixed(1)} ms, at most 3 times the ${emptyMs.toFixed(1)} ms before`,
+  );
 
   // Ctrl+F goes to the page's find, which reaches the first line, far out of the
   // window, in one Enter, shows it and names it.
   await browser.type("^f");
   const findFocused = await browser.evaluate(() => document.activeElement.id);
   await browser.type("Welcome to Pellumar\n");
-  const found = await session.waitForTranscript({ transcript: () => browser.evaluate(longUse.foundPlace) },
-    (place) => place.selected === "Welcome to Pellumar" && place.inView);
-  check(findFocused === "find" && found.selected === "Welcome to Pellumar" && found.inView &&
-    found.status.startsWith("Found on line 1 of "), `${engine}: after ${total} conversions, Ctrl+F goes to the ` +
-    "page's find, whose first Enter shows the transcript's first line", JSON.stringify({ findFocused, ...found }));
+  const found = await session.waitForTranscript(
+    { transcript: () => browser.evaluate(longUse.foundPlace) },
+    (place) => place.selected === "Welcome to Pellumar" && place.inView,
+  );
+  check(
+    findFocused === "find" &&
+      found.selected === "Welcome to Pellumar" &&
+      found.inView &&
+      found.status.startsWith("Found on line 1 of "),
+    `${engine}: after ${total} conversions, Ctrl+F goes to the ` +
+      "page's find, whose first Enter shows the transcript's first line",
+    JSON.stringify({ findFocused, ...found }),
+  );
   await browser.evaluate(() => document.getElementById("entry").focus());
 
   // As narrow as a phone, where lines wrap (WebKit's MiniBrowser keeps its window at
@@ -272,17 +335,24 @@ async function fromTheFileSystem(browser, engine) {
   await browser.resize(375, 667);
   const narrow = await timedPaste(2000);
   const newestNarrow = await browser.evaluate(longUse.newestInView);
-  check(narrow.shown === 2000 && newestNarrow.inView && newestNarrow.width < 500, `${engine}: ` +
-    `${newestNarrow.width} px wide, after a paste of 2,000 conversions the newest line, with the prompt, and ` +
-    "the entry are in view", JSON.stringify({ ...narrow, ...newestNarrow }));
+  check(
+    narrow.shown === 2000 && newestNarrow.inView && newestNarrow.width < 500,
+    `${engine}: ` +
+      `${newestNarrow.width} px wide, after a paste of 2,000 conversions the newest line, with the prompt, and ` +
+      "the entry are in view",
+    JSON.stringify({ ...narrow, ...newestNarrow }),
+  );
 
   // At this width most chunks were laid out at 1280 px or never: scrolling back moves the
   // lines evenly across their edges all the same.
   await browser.evaluate(longUse.installReading);
   const scrolled = await browser.evaluate(longUse.scrollUpAcrossChunkEdges, 3);
-  check(scrolled.moves.length === 24 && scrolled.moves.every((move) => Math.abs(move) <= 2), `${engine}: ` +
-    `scrolled up ${scrolled.step} px at a time across 3 edges of chunks, the lines move by the step each time`,
-  JSON.stringify(scrolled));
+  check(
+    scrolled.moves.length === 24 && scrolled.moves.every((move) => Math.abs(move) <= 2),
+    `${engine}: ` +
+      `scrolled up ${scrolled.step} px at a time across 3 edges of chunks, the lines move by the step each time`,
+    JSON.stringify(scrolled),
+  );
 
   // Read back during a paste of 20,000 conversions, from the 100th result on: the line
   // read stays where it is, shown, to the paste's end, which only Save's file shows.
@@ -292,13 +362,24 @@ async function fromTheFileSystem(browser, engine) {
   await copy(browser, longUse.pastedConversion.repeat(20000));
   await browser.type("^v");
   const reading = await browser.evaluate(() => window.pellumarReadingStarted);
-  const readThrough = await longUse.waitForResults(browser.evaluate, longUse.pastedResult, resultsBefore + 20000,
-    10 * session.patience, longUse.savedOccurrences) - resultsBefore;
+  const readThrough =
+    (await longUse.waitForResults(
+      browser.evaluate,
+      longUse.pastedResult,
+      resultsBefore + 20000,
+      10 * session.patience,
+      longUse.savedOccurrences,
+    )) - resultsBefore;
   const placeAfter = await browser.evaluate(longUse.readingPlaceNow);
-  check(reading.resultsThen < 20000 && readThrough === 20000 && placeAfter.shown &&
-    Math.abs(placeAfter.top - reading.place) <= 2, `${engine}: reading back 2,400 px from the ` +
-    `${reading.resultsThen}th of 20,000 conversions to their end, the line read stays in place, shown`,
-  JSON.stringify({ reading, readThrough, placeAfter }));
+  check(
+    reading.resultsThen < 20000 &&
+      readThrough === 20000 &&
+      placeAfter.shown &&
+      Math.abs(placeAfter.top - reading.place) <= 2,
+    `${engine}: reading back 2,400 px from the ` +
+      `${reading.resultsThen}th of 20,000 conversions to their end, the line read stays in place, shown`,
+    JSON.stringify({ reading, readThrough, placeAfter }),
+  );
 
   // After the window's own buttons, as after the tools, the keys go to the entry.
   const focusAfter = {};
@@ -307,9 +388,11 @@ async function fromTheFileSystem(browser, engine) {
     await browser.click(id);
     focusAfter[id] = await browser.evaluate(() => document.activeElement.id);
   }
-  check(Object.keys(focusAfter).length === 3 && Object.values(focusAfter).every((id) => id === "entry"),
+  check(
+    Object.keys(focusAfter).length === 3 && Object.values(focusAfter).every((id) => id === "entry"),
     `${engine}: after "Show earlier lines", "Show later lines" and Copy the entry has the focus`,
-    JSON.stringify(focusAfter));
+    JSON.stringify(focusAfter),
+  );
 }
 
 async function served(browser, engine) {
@@ -337,15 +420,24 @@ async function aLongPaste(browser, engine, conversions) {
   await browser.evaluate(longUse.startWatching);
   const start = Date.now();
   await browser.type("^v");
-  const shown = await longUse.waitForResults(browser.evaluate, longUse.pastedResult, conversions,
-    20 * session.patience, longUse.resultsCounted);
+  const shown = await longUse.waitForResults(
+    browser.evaluate,
+    longUse.pastedResult,
+    conversions,
+    20 * session.patience,
+    longUse.resultsCounted,
+  );
   const seconds = (Date.now() - start) / 1000;
   const watch = await browser.evaluate(longUse.stopWatching);
-  const figures = `${conversions.toLocaleString("en")} conversions in ${seconds.toFixed(1)} s; ${watch.frames} ` +
+  const figures =
+    `${conversions.toLocaleString("en")} conversions in ${seconds.toFixed(1)} s; ${watch.frames} ` +
     `frames, the median ${watch.medianFrameMs.toFixed(1)} ms, the longest ${watch.longestFrameMs.toFixed(0)} ms`;
   console.log(`figures: ${engine}, a paste of ${figures}`);
-  check(shown === conversions && watch.medianFrameMs <= 50 && watch.longestFrameMs <= 250,
-    `${engine}: a paste of ${figures}: at most 50 and 250 ms`, `${shown} results shown`);
+  check(
+    shown === conversions && watch.medianFrameMs <= 50 && watch.longestFrameMs <= 250,
+    `${engine}: a paste of ${figures}: at most 50 and 250 ms`,
+    `${shown} results shown`,
+  );
 }
 
 async function main() {

@@ -19,8 +19,9 @@ const distinctResult = "17.25 degrees = 17d 15m 0s.";
 function pasteIntoEntry(text) {
   const data = new DataTransfer();
   data.setData("text/plain", text);
-  document.getElementById("entry").dispatchEvent(new ClipboardEvent("paste",
-    { clipboardData: data, bubbles: true, cancelable: true }));
+  document
+    .getElementById("entry")
+    .dispatchEvent(new ClipboardEvent("paste", { clipboardData: data, bubbles: true, cancelable: true }));
   return true;
 }
 
@@ -63,8 +64,15 @@ function answerTimes(count) {
 // 10 ms timer, with when it ended, the time between frames drawn, and the longest task
 // the engine reports, if it reports any.
 function startWatching() {
-  const watch = { longestGapMs: 0, longestGapEndMs: 0, longestTaskMs: null, start: performance.now(), timer: 0,
-    frames: [], watching: true };
+  const watch = {
+    longestGapMs: 0,
+    longestGapEndMs: 0,
+    longestTaskMs: null,
+    start: performance.now(),
+    timer: 0,
+    frames: [],
+    watching: true,
+  };
   watch.last = watch.start;
   const tick = () => {
     const now = performance.now();
@@ -100,9 +108,14 @@ function stopWatching() {
   watch.watching = false;
   watch.observer?.disconnect();
   const frames = watch.frames.sort((a, b) => a - b);
-  return { longestGapMs: watch.longestGapMs, longestGapEndMs: watch.longestGapEndMs,
-    longestTaskMs: watch.longestTaskMs, medianFrameMs: frames[Math.floor(frames.length / 2)] ?? 0,
-    longestFrameMs: frames[frames.length - 1] ?? 0, frames: frames.length };
+  return {
+    longestGapMs: watch.longestGapMs,
+    longestGapEndMs: watch.longestGapEndMs,
+    longestTaskMs: watch.longestTaskMs,
+    medianFrameMs: frames[Math.floor(frames.length / 2)] ?? 0,
+    longestFrameMs: frames[frames.length - 1] ?? 0,
+    frames: frames.length,
+  };
 }
 
 // In the page: how many times the transcript, every run, holds the text.
@@ -161,10 +174,20 @@ function newestInView() {
   const line = range.getBoundingClientRect();
   const box = document.getElementById("console").getBoundingClientRect();
   const entry = document.getElementById("entry").getBoundingClientRect();
-  const inView = line.bottom > line.top && line.top >= box.top && line.bottom <= box.bottom + 1 && entry.top >= 0 &&
+  const inView =
+    line.bottom > line.top &&
+    line.top >= box.top &&
+    line.bottom <= box.bottom + 1 &&
+    entry.top >= 0 &&
     entry.bottom <= window.innerHeight;
-  return { width: window.innerWidth, lineTop: Math.round(line.top), lineBottom: Math.round(line.bottom),
-    boxTop: Math.round(box.top), boxBottom: Math.round(box.bottom), inView };
+  return {
+    width: window.innerWidth,
+    lineTop: Math.round(line.top),
+    lineBottom: Math.round(line.bottom),
+    boxTop: Math.round(box.top),
+    boxBottom: Math.round(box.bottom),
+    inView,
+  };
 }
 
 // In the page: one press of "Show the first lines", and the line shown then at the
@@ -176,8 +199,11 @@ async function showTheFirstLines() {
   await frame();
   const top = document.getElementById("transcript").getBoundingClientRect();
   const shown = document.elementFromPoint(top.left + 20, top.top + 12);
-  return { linesHiddenBefore: !document.getElementById("earlier").hidden,
-    firstLine: shown?.textContent.slice(0, 40) ?? "", scrollTop: document.getElementById("console").scrollTop };
+  return {
+    linesHiddenBefore: !document.getElementById("earlier").hidden,
+    firstLine: shown?.textContent.slice(0, 40) ?? "",
+    scrollTop: document.getElementById("console").scrollTop,
+  };
 }
 
 // In the page: how many times the file that Save gives holds the text, and whether it
@@ -208,8 +234,11 @@ function foundPlace() {
   const selection = document.getSelection();
   const place = selection.rangeCount > 0 ? selection.getRangeAt(0).getBoundingClientRect() : null;
   const box = document.getElementById("console").getBoundingClientRect();
-  return { selected: String(selection), inView: place !== null && place.top >= box.top && place.bottom <= box.bottom,
-    status: document.getElementById("status").textContent };
+  return {
+    selected: String(selection),
+    inView: place !== null && place.top >= box.top && place.bottom <= box.bottom,
+    status: document.getElementById("status").textContent,
+  };
 }
 
 // In the page: what the reader's functions below share, installed once a page load, as a
@@ -262,8 +291,10 @@ function noteReadingPlace() {
 
 function readingPlaceNow() {
   const place = window.pellumarReading;
-  return { top: Math.round(place.getBoundingClientRect().top),
-    shown: place.startContainer.isConnected && place.startContainer.parentElement.closest("[hidden]") === null };
+  return {
+    top: Math.round(place.getBoundingClientRect().top),
+    shown: place.startContainer.isConnected && place.startContainer.parentElement.closest("[hidden]") === null,
+  };
 }
 
 // In the page, after installReading and startCountingResults: once `count` results are
@@ -337,7 +368,26 @@ async function waitForResults(evaluate, text, count, patience, counter = occurre
   return shown;
 }
 
-module.exports = { pastedConversion, pastedResult, distinctConversion, distinctResult, pasteIntoEntry, answerTimes,
-  startWatching, stopWatching, occurrences, savedOccurrences, startCountingResults, resultsCounted, newestInView,
-  showTheFirstLines, foundPlace, installReading, noteReadingPlace, readingPlaceNow, readWhenResultsAreDrawn,
-  scrollUpAcrossChunkEdges, waitForResults };
+module.exports = {
+  pastedConversion,
+  pastedResult,
+  distinctConversion,
+  distinctResult,
+  pasteIntoEntry,
+  answerTimes,
+  startWatching,
+  stopWatching,
+  occurrences,
+  savedOccurrences,
+  startCountingResults,
+  resultsCounted,
+  newestInView,
+  showTheFirstLines,
+  foundPlace,
+  installReading,
+  noteReadingPlace,
+  readingPlaceNow,
+  readWhenResultsAreDrawn,
+  scrollUpAcrossChunkEdges,
+  waitForResults,
+};

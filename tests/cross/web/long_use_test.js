@@ -66,8 +66,11 @@ async function theWindowMoves(page) {
   const saved = fs.readFileSync(await download.path(), "utf8");
   const kept = saved.split(longUse.pastedResult).length - 1;
   const shownNow = await evaluate(longUse.occurrences, longUse.pastedResult);
-  check(kept === conversions + 2 * answers && saved.startsWith("Welcome to Pellumar") && shownNow < kept,
-    `Save gives all ${kept} results, of which the page's window shows ${shownNow}`, saved.slice(0, 200));
+  check(
+    kept === conversions + 2 * answers && saved.startsWith("Welcome to Pellumar") && shownNow < kept,
+    `Save gives all ${kept} results, of which the page's window shows ${shownNow}`,
+    saved.slice(0, 200),
+  );
 
   // On paper every line shows, in the window or not (printing the whole would take
   // thousands of pages; the Chromium and Firefox tests print a short transcript): what
@@ -76,29 +79,43 @@ async function theWindowMoves(page) {
   const printed = await evaluate((text) => {
     window.dispatchEvent(new Event("beforeprint"));
     const onPaper = Array.from(document.querySelectorAll("#console > *"))
-      .filter((element) => getComputedStyle(element).display !== "none").map((element) => element.textContent).join("");
+      .filter((element) => getComputedStyle(element).display !== "none")
+      .map((element) => element.textContent)
+      .join("");
     const notes = Array.from(document.querySelectorAll(".window-note"), (note) => getComputedStyle(note).display);
     window.dispatchEvent(new Event("afterprint"));
     const afterwards = document.querySelector(".printout").textContent.length;
     return { results: onPaper.split(text).length - 1, notes, afterwards };
   }, longUse.pastedResult);
   await page.emulateMedia({ media: "screen" });
-  check(printed.results === kept && printed.notes.every((display) => display === "none") && printed.afterwards === 0,
+  check(
+    printed.results === kept && printed.notes.every((display) => display === "none") && printed.afterwards === 0,
     `printed, all ${printed.results} results are on paper, the window's notes are not, and the copy for paper ` +
-    "goes afterwards", JSON.stringify(printed));
+      "goes afterwards",
+    JSON.stringify(printed),
+  );
 
   await theFindReachesEveryLine(page, saved);
   const back = await evaluate(longUse.showTheFirstLines);
-  check(back.firstLine.startsWith("Welcome to Pellumar") && !back.linesHiddenBefore && back.scrollTop === 0,
-    "one press of \"Show the first lines\" shows the transcript's first line at the top", JSON.stringify(back));
+  check(
+    back.firstLine.startsWith("Welcome to Pellumar") && !back.linesHiddenBefore && back.scrollTop === 0,
+    'one press of "Show the first lines" shows the transcript\'s first line at the top',
+    JSON.stringify(back),
+  );
   const presses = await evaluate(showLaterToTheEnd);
   await page.press("#entry", "Enter");
-  await page.waitForFunction((text) => document.getElementById("transcript").textContent.endsWith(text),
-    `${menu}\n`, { polling: "raf", timeout: session.patience });
+  await page.waitForFunction((text) => document.getElementById("transcript").textContent.endsWith(text), `${menu}\n`, {
+    polling: "raf",
+    timeout: session.patience,
+  });
   await evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
   const newest = await evaluate(longUse.newestInView);
-  check(presses > 0 && newest.inView, `from the start, ${presses} presses of "Show later lines" reach the ` +
-    "newest line, and after an Enter it is in view", JSON.stringify(newest));
+  check(
+    presses > 0 && newest.inView,
+    `from the start, ${presses} presses of "Show later lines" reach the ` +
+      "newest line, and after an Enter it is in view",
+    JSON.stringify(newest),
+  );
 
   // Read back during a paste of 20,000 conversions, from the 100th result on: the line
   // read stays where it is, shown, however much output comes; the newer lines wait
@@ -110,22 +127,35 @@ async function theWindowMoves(page) {
   await evaluate(longUse.readWhenResultsAreDrawn, [100, 2400]);
   await evaluate(longUse.pasteIntoEntry, longUse.pastedConversion.repeat(more));
   const { place: placeBefore, resultsThen } = await evaluate(() => window.pellumarReadingStarted);
-  const shown = await longUse.waitForResults(evaluate, longUse.pastedResult, resultsBefore + more,
-    10 * session.patience, longUse.savedOccurrences) - resultsBefore;
+  const shown =
+    (await longUse.waitForResults(
+      evaluate,
+      longUse.pastedResult,
+      resultsBefore + more,
+      10 * session.patience,
+      longUse.savedOccurrences,
+    )) - resultsBefore;
   const placeAfter = await evaluate(longUse.readingPlaceNow);
   const later = await evaluate(() => !document.getElementById("later").hidden);
-  check(resultsThen < more && shown === more && placeAfter.shown && Math.abs(placeAfter.top - placeBefore) <= 2 &&
-    later, `reading back 2,400 px from the ${resultsThen}th of ${more} conversions to their end, the line read ` +
-    "stays in place, shown, and the newer lines wait beyond the window",
-  JSON.stringify({ shown, placeBefore, placeAfter, later }));
+  check(
+    resultsThen < more && shown === more && placeAfter.shown && Math.abs(placeAfter.top - placeBefore) <= 2 && later,
+    `reading back 2,400 px from the ${resultsThen}th of ${more} conversions to their end, the line read ` +
+      "stays in place, shown, and the newer lines wait beyond the window",
+    JSON.stringify({ shown, placeBefore, placeAfter, later }),
+  );
   await evaluate(() => {
     const box = document.getElementById("console");
     box.scrollTop = box.scrollHeight;
   });
-  const newestAgain = await session.waitForTranscript({ transcript: () => evaluate(longUse.newestInView) },
-    (seen) => seen.inView);
-  check(newestAgain.inView, "scrolled back down to the end of the window, the reader sees the newest line again",
-    JSON.stringify(newestAgain));
+  const newestAgain = await session.waitForTranscript(
+    { transcript: () => evaluate(longUse.newestInView) },
+    (seen) => seen.inView,
+  );
+  check(
+    newestAgain.inView,
+    "scrolled back down to the end of the window, the reader sees the newest line again",
+    JSON.stringify(newestAgain),
+  );
 
   // At the top of the window, a click on "Show earlier lines" leaves the line read where
   // it is, and the keys to the entry.
@@ -138,9 +168,11 @@ async function theWindowMoves(page) {
   await evaluate(() => window.pellumarLaidOut());
   const placeShown = await evaluate(longUse.readingPlaceNow);
   const focus = await evaluate(() => document.activeElement.id);
-  check(placeShown.shown && Math.abs(placeShown.top - placeRead) <= 2 && focus === "entry",
-    "\"Show earlier lines\" leaves the line read in place and the focus in the entry",
-    JSON.stringify({ placeRead, placeShown, focus }));
+  check(
+    placeShown.shown && Math.abs(placeShown.top - placeRead) <= 2 && focus === "entry",
+    '"Show earlier lines" leaves the line read in place and the focus in the entry',
+    JSON.stringify({ placeRead, placeShown, focus }),
+  );
 }
 
 // The page's own find, from the keys of the browser's, reaches a line far out of the
@@ -152,31 +184,47 @@ async function theFindReachesEveryLine(page, saved) {
   const findAndWait = async (text) => {
     await page.fill("#find", text);
     await page.press("#find", "Enter");
-    return session.waitForTranscript({ transcript: () => page.evaluate(longUse.foundPlace) },
-      (place) => place.selected === text && place.inView);
+    return session.waitForTranscript(
+      { transcript: () => page.evaluate(longUse.foundPlace) },
+      (place) => place.selected === text && place.inView,
+    );
   };
   await page.focus("#entry");
   await page.keyboard.press("Control+f");
   const focused = await page.evaluate(() => document.activeElement.id);
   const distinct = await findAndWait(longUse.distinctResult);
   const distinctLine = lineOf(longUse.distinctResult).toLocaleString("en");
-  check(focused === "find" && distinct.inView && distinct.status.startsWith(`Found on line ${distinctLine} of `),
+  check(
+    focused === "find" && distinct.inView && distinct.status.startsWith(`Found on line ${distinctLine} of `),
     `Ctrl+F goes to the page's find, whose first Enter shows a result ${distinctLine} lines back, in view and ` +
-    "selected, and names its line", JSON.stringify({ focused, ...distinct }));
+      "selected, and names its line",
+    JSON.stringify({ focused, ...distinct }),
+  );
   const first = await findAndWait("Welcome to Pellumar");
-  check(first.inView && first.status.startsWith("Found on line 1 of "),
-    "one Enter of the find reaches the transcript's first line", JSON.stringify(first));
+  check(
+    first.inView && first.status.startsWith("Found on line 1 of "),
+    "one Enter of the find reaches the transcript's first line",
+    JSON.stringify(first),
+  );
   await page.fill("#find", "no such text");
   await page.press("#find", "Enter");
-  const missing = await page.waitForFunction((before) => {
-    const status = document.getElementById("status").textContent;
-    return status !== before && status;
-  }, first.status, { timeout: 10 * session.patience }).then((handle) => handle.jsonValue());
+  const missing = await page
+    .waitForFunction(
+      (before) => {
+        const status = document.getElementById("status").textContent;
+        return status !== before && status;
+      },
+      first.status,
+      { timeout: 10 * session.patience },
+    )
+    .then((handle) => handle.jsonValue());
   await page.press("#find", "Escape");
   const focusAfter = await page.evaluate(() => document.activeElement.id);
-  check(missing === "“no such text” is not in the transcript." && focusAfter === "entry",
+  check(
+    missing === "“no such text” is not in the transcript." && focusAfter === "entry",
     "a text found nowhere is said so, and Escape gives the keys back to the entry",
-    JSON.stringify({ missing, focusAfter }));
+    JSON.stringify({ missing, focusAfter }),
+  );
 }
 
 // In the page: the longest text, in characters, that sessionStorage takes under a key.
@@ -203,8 +251,9 @@ async function aReloadKeepsWhatFits(page) {
   page.on("dialog", (dialog) => dialog.accept());
   await page.evaluate(longUse.pasteIntoEntry, longUse.pastedConversion.repeat(20000));
   await page.reload();
-  await session.waitForTranscript({ transcript: () => page.evaluate(session.pageTranscript) },
-    (text) => text.endsWith(menu));
+  await session.waitForTranscript({ transcript: () => page.evaluate(session.pageTranscript) }, (text) =>
+    text.endsWith(menu),
+  );
   const [download] = await Promise.all([page.waitForEvent("download"), page.click("#save")]);
   const saved = fs.readFileSync(await download.path(), "utf8");
   const kept = saved.slice(0, saved.indexOf("\n\n", saved.indexOf("(The page was reloaded here")));
@@ -213,11 +262,17 @@ async function aReloadKeepsWhatFits(page) {
   const firstKept = kept.slice(note?.[0].length ?? 0).split("\n", 1)[0];
   const dropped = /\(The page was reloaded here; ([\d,]+) lines entered and not yet read were dropped\.\)$/.exec(kept);
   const wholeLines = [`${menu}2`, `${session.decimalPrompt}12.5`, longUse.pastedResult, ""];
-  check(note !== null && wholeLines.includes(firstKept) && kept.length >= 0.98 * takes && kept.length <= takes,
+  check(
+    note !== null && wholeLines.includes(firstKept) && kept.length >= 0.98 * takes && kept.length <= takes,
     `a reload keeps ${kept.length} characters of the transcript, of the ${takes} the storage takes, from a ` +
-    `line's start, after a note of the ${note?.[1]} lines left out`, kept.slice(0, 300));
-  check(dropped !== null, `a reload during a paste says that ${dropped?.[1]} lines entered were not read`,
-    kept.slice(-300));
+      `line's start, after a note of the ${note?.[1]} lines left out`,
+    kept.slice(0, 300),
+  );
+  check(
+    dropped !== null,
+    `a reload during a paste says that ${dropped?.[1]} lines entered were not read`,
+    kept.slice(-300),
+  );
 }
 
 async function main() {
@@ -226,16 +281,20 @@ async function main() {
   const errors = [];
   page.on("pageerror", (error) => errors.push(String(error)));
   await page.goto(url.pathToFileURL(path.resolve(options.page)).href);
-  await session.waitForTranscript({ transcript: () => page.evaluate(session.pageTranscript) },
-    (text) => text.endsWith(menu));
+  await session.waitForTranscript({ transcript: () => page.evaluate(session.pageTranscript) }, (text) =>
+    text.endsWith(menu),
+  );
   const emptyMs = await page.evaluate(longUse.answerTimes, answers);
   await page.evaluate(longUse.pasteIntoEntry, longUse.distinctConversion);
-  await session.waitForTranscript({ transcript: () => page.evaluate(session.pageTranscript) },
-    (text) => text.endsWith(`${longUse.distinctResult}\n\n\n${menu}`));
+  await session.waitForTranscript({ transcript: () => page.evaluate(session.pageTranscript) }, (text) =>
+    text.endsWith(`${longUse.distinctResult}\n\n\n${menu}`),
+  );
   const startMiB = await rendererMiB(browser, page);
 
   const pasted = longUse.pastedConversion.repeat(conversions);
-  await page.evaluate((text) => { window.pellumarPaste = text; }, pasted);
+  await page.evaluate((text) => {
+    window.pellumarPaste = text;
+  }, pasted);
   await page.evaluate(longUse.startCountingResults, longUse.pastedResult);
   await page.evaluate(longUse.startWatching);
   const pasteStart = Date.now();
@@ -243,12 +302,18 @@ async function main() {
     const data = new DataTransfer();
     data.setData("text/plain", window.pellumarPaste);
     delete window.pellumarPaste;
-    document.getElementById("entry").dispatchEvent(new ClipboardEvent("paste",
-      { clipboardData: data, bubbles: true, cancelable: true }));
+    document
+      .getElementById("entry")
+      .dispatchEvent(new ClipboardEvent("paste", { clipboardData: data, bubbles: true, cancelable: true }));
   });
   // Counted as they come: a count over the whole transcript would hold the page itself.
-  await longUse.waitForResults((code, argument) => page.evaluate(code, argument), longUse.pastedResult,
-    conversions, 20 * session.patience, longUse.resultsCounted);
+  await longUse.waitForResults(
+    (code, argument) => page.evaluate(code, argument),
+    longUse.pastedResult,
+    conversions,
+    20 * session.patience,
+    longUse.resultsCounted,
+  );
   const pasteSeconds = (Date.now() - pasteStart) / 1000;
   const watch = await page.evaluate(longUse.stopWatching);
   const results = await page.evaluate(longUse.resultsCounted);
@@ -268,34 +333,51 @@ async function main() {
   const savedBytes = fs.statSync(await download.path()).size;
   const saveMiB = await rendererMiB(browser, page);
 
-  console.log(`figures: ${conversions} conversions pasted (${(pasteBytes / 1048576).toFixed(2)} MiB) ` +
-    `in ${pasteSeconds.toFixed(1)} s; longest task ${watch.longestTaskMs?.toFixed(0)} ms, longest timer gap ` +
-    `${watch.longestGapMs.toFixed(0)} ms (ending ${(watch.longestGapEndMs / 1000).toFixed(1)} s in), frames ` +
-    `${watch.medianFrameMs.toFixed(1)} ms in the median, the longest ${watch.longestFrameMs.toFixed(0)} ms; Enter to ` +
-    `answer ${emptyMs.toFixed(1)} ms empty, ${afterMs.toFixed(1)} ms after (${ratio.toFixed(2)} times); renderer ` +
-    `${startMiB.toFixed(0)} MiB at the start, ${endMiB.toFixed(0)} MiB after (${uncollectedMiB.toFixed(0)} MiB ` +
-    `before a collection), ${copyMiB.toFixed(0)} MiB after Copy, ` +
-    `${saveMiB.toFixed(0)} MiB after Save of ${(savedBytes / 1048576).toFixed(0)} MiB`);
+  console.log(
+    `figures: ${conversions} conversions pasted (${(pasteBytes / 1048576).toFixed(2)} MiB) ` +
+      `in ${pasteSeconds.toFixed(1)} s; longest task ${watch.longestTaskMs?.toFixed(0)} ms, longest timer gap ` +
+      `${watch.longestGapMs.toFixed(0)} ms (ending ${(watch.longestGapEndMs / 1000).toFixed(1)} s in), frames ` +
+      `${watch.medianFrameMs.toFixed(1)} ms in the median, the longest ${watch.longestFrameMs.toFixed(0)} ms; Enter to ` +
+      `answer ${emptyMs.toFixed(1)} ms empty, ${afterMs.toFixed(1)} ms after (${ratio.toFixed(2)} times); renderer ` +
+      `${startMiB.toFixed(0)} MiB at the start, ${endMiB.toFixed(0)} MiB after (${uncollectedMiB.toFixed(0)} MiB ` +
+      `before a collection), ${copyMiB.toFixed(0)} MiB after Copy, ` +
+      `${saveMiB.toFixed(0)} MiB after Save of ${(savedBytes / 1048576).toFixed(0)} MiB`,
+  );
   if (options.figures) {
     await browser.close();
     return;
   }
-  check(results === conversions, `a paste of ${conversions} conversions is answered to its end`,
-    `${results} results shown of ${conversions}`);
+  check(
+    results === conversions,
+    `a paste of ${conversions} conversions is answered to its end`,
+    `${results} results shown of ${conversions}`,
+  );
   // A freeze such as a queue copied at every line held the tab for tens of seconds; the
   // limit leaves room for a machine so loaded that the renderer waits for a core.
-  check(watch.longestTaskMs <= 100 && watch.longestGapMs <= 500, `the page keeps answering during the paste: ` +
-    `no task over 100 ms (longest ${watch.longestTaskMs} ms), no timer late by over 500 ms (longest gap ` +
-    `${watch.longestGapMs.toFixed(0)} ms)`);
-  check(ratio <= 3, `Enter is answered in ${afterMs.toFixed(1)} ms after the paste, at most 3 times the ` +
-    `${emptyMs.toFixed(1)} ms of an empty page`);
+  check(
+    watch.longestTaskMs <= 100 && watch.longestGapMs <= 500,
+    `the page keeps answering during the paste: ` +
+      `no task over 100 ms (longest ${watch.longestTaskMs} ms), no timer late by over 500 ms (longest gap ` +
+      `${watch.longestGapMs.toFixed(0)} ms)`,
+  );
+  check(
+    ratio <= 3,
+    `Enter is answered in ${afterMs.toFixed(1)} ms after the paste, at most 3 times the ` +
+      `${emptyMs.toFixed(1)} ms of an empty page`,
+  );
   // The lines out of the window are kept packed: what the renderer holds hardly grows
   // with the transcript, and a Copy or Save of it all does not double it.
-  check(endMiB <= 300 && copyMiB < 2 * endMiB && saveMiB < 2 * endMiB, `the renderer holds ` +
-    `${endMiB.toFixed(0)} MiB after the paste, at most 300 MiB, and ${copyMiB.toFixed(0)} MiB after Copy and ` +
-    `${saveMiB.toFixed(0)} MiB after Save of ${(savedBytes / 1048576).toFixed(0)} MiB, less than twice that`);
-  check(newest.inView, "after the paste the newest line, with the prompt, and the entry are in view",
-    JSON.stringify(newest));
+  check(
+    endMiB <= 300 && copyMiB < 2 * endMiB && saveMiB < 2 * endMiB,
+    `the renderer holds ` +
+      `${endMiB.toFixed(0)} MiB after the paste, at most 300 MiB, and ${copyMiB.toFixed(0)} MiB after Copy and ` +
+      `${saveMiB.toFixed(0)} MiB after Save of ${(savedBytes / 1048576).toFixed(0)} MiB, less than twice that`,
+  );
+  check(
+    newest.inView,
+    "after the paste the newest line, with the prompt, and the entry are in view",
+    JSON.stringify(newest),
+  );
   await theWindowMoves(page);
   await aReloadKeepsWhatFits(page);
   check(errors.length === 0, "no error in the page", errors.join("\n"));

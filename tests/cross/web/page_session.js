@@ -18,7 +18,7 @@ const readline = require("node:readline");
 const menu = "Please enter 1 for DMS->Dec, or a 2 for Dec->DMS, anything else terminates:";
 const decimalPrompt = "Please enter the degrees as decimal:";
 const endOfRun = "The run has ended. Press Enter or the button below to start a new one.";
-const patience = 60000;  // only a fault uses it up
+const patience = 60000; // only a fault uses it up
 
 // --name value pairs; a name given twice keeps both values, in order.
 function parseOptions(argv = process.argv.slice(2)) {
@@ -40,21 +40,32 @@ function check(condition, what, detail = "") {
 
 // A browser that crashes, or whose driver loses it, is no verdict on the page: the
 // test runs once more, and says so. A test that fails a check is never run again.
-const browserLost = new RegExp(["Target crashed", "Target (page, context or browser )?(has been )?closed",
-  "browser has disconnected", "invalid session id", "session deleted", "no such window", "ECONNRESET",
-  "ECONNREFUSED"].join("|"), "i");
+const browserLost = new RegExp(
+  [
+    "Target crashed",
+    "Target (page, context or browser )?(has been )?closed",
+    "browser has disconnected",
+    "invalid session id",
+    "session deleted",
+    "no such window",
+    "ECONNRESET",
+    "ECONNREFUSED",
+  ].join("|"),
+  "i",
+);
 
 function run(main) {
-  const attempt = (mayRetry) => main().catch((error) => {
-    if (mayRetry && browserLost.test(String(error))) {
-      console.log(`the browser was lost (${String(error).split("\n")[0]}); running the test once more`);
-      failures = 0;
-      return attempt(false);
-    }
-    console.error(error);
-    process.exit(1);
-    return undefined;
-  });
+  const attempt = (mayRetry) =>
+    main().catch((error) => {
+      if (mayRetry && browserLost.test(String(error))) {
+        console.log(`the browser was lost (${String(error).split("\n")[0]}); running the test once more`);
+        failures = 0;
+        return attempt(false);
+      }
+      console.error(error);
+      process.exit(1);
+      return undefined;
+    });
   attempt(true);
 }
 
@@ -67,14 +78,20 @@ function finish(name) {
 // the page.
 function pageTranscript() {
   const runs = document.querySelectorAll("#transcript > .run");
-  return (runs.length === 0 ? "" : runs[runs.length - 1].textContent).split("\n")
-    .map((row) => row.trimEnd()).join("\n").replace(/\n+$/, "");
+  return (runs.length === 0 ? "" : runs[runs.length - 1].textContent)
+    .split("\n")
+    .map((row) => row.trimEnd())
+    .join("\n")
+    .replace(/\n+$/, "");
 }
 
 // What a terminal shows, unwrapped, of steps [prompt, keys] typed at the host's calculator.
 function hostTranscript(options, steps) {
-  return execFileSync("python3", [options["host-terminal"], "--no-wrap", options.host],
-    { input: JSON.stringify(steps) }).toString().replace(/\n$/, "");
+  return execFileSync("python3", [options["host-terminal"], "--no-wrap", options.host], {
+    input: JSON.stringify(steps),
+  })
+    .toString()
+    .replace(/\n$/, "");
 }
 
 // The same, followed by the page's own line at the end of a run.
@@ -113,8 +130,10 @@ async function waitForTranscript(console_, test, timeout = patience) {
 // resolved, which comes after the write; an earlier paste's or copy's status may still
 // show. Gives the status.
 function waitForCopyAnswer(evaluate, done = "Copied the transcript.") {
-  return waitForTranscript({ transcript: () => evaluate(() => document.getElementById("status").textContent) },
-    (text) => text.startsWith(done) || text.startsWith("Could not copy"));
+  return waitForTranscript(
+    { transcript: () => evaluate(() => document.getElementById("status").textContent) },
+    (text) => text.startsWith(done) || text.startsWith("Could not copy"),
+  );
 }
 
 // Types each step's keys once the transcript ends with the step's prompt.
@@ -139,21 +158,37 @@ async function runShowsAsAtATerminal(options, console_, what, steps) {
 }
 
 // The example session of the README, and its last step apart, whose Enter starts the pause.
-const exampleSteps = [[menu, "1\n"], ["Degrees:", "12\n"], ["Minutes:", "30\n"], ["Seconds:", "30\n"],
-  [menu, "2\n"], [decimalPrompt, "1.05\n"]];
+const exampleSteps = [
+  [menu, "1\n"],
+  ["Degrees:", "12\n"],
+  ["Minutes:", "30\n"],
+  ["Seconds:", "30\n"],
+  [menu, "2\n"],
+  [decimalPrompt, "1.05\n"],
+];
 const farewellStep = [menu, "3\n"];
 
 // A block of lines to paste, as each is typed after the prompt that reads it: both
 // conversions, several numbers on a line, and a correction. A prompt that comes twice
 // in a row is told apart by the line before it.
-const pastedSteps = [[menu, "2\n"], [decimalPrompt, "12.5\n"], [menu, "1 0 4 1\n"], [`degrees.\n\n${menu}`, "1\n"],
-  ["Degrees:", "-5\n"], ["Please re-enter:", "0\n"], ["Minutes:", "0\n"], ["Seconds:", "0\n"], [menu, "3\n"]];
+const pastedSteps = [
+  [menu, "2\n"],
+  [decimalPrompt, "12.5\n"],
+  [menu, "1 0 4 1\n"],
+  [`degrees.\n\n${menu}`, "1\n"],
+  ["Degrees:", "-5\n"],
+  ["Please re-enter:", "0\n"],
+  ["Minutes:", "0\n"],
+  ["Seconds:", "0\n"],
+  [menu, "3\n"],
+];
 const pastedLines = pastedSteps.map(([, keys]) => keys).join("");
 
 // Serves a folder on 127.0.0.1 at a free port, as python3 -m http.server does.
 async function serve(folder) {
-  const server = spawn("python3", ["-u", "-m", "http.server", "0", "--bind", "127.0.0.1", "--directory", folder],
-    { stdio: ["ignore", "pipe", "ignore"] });
+  const server = spawn("python3", ["-u", "-m", "http.server", "0", "--bind", "127.0.0.1", "--directory", folder], {
+    stdio: ["ignore", "pipe", "ignore"],
+  });
   const lines = readline.createInterface({ input: server.stdout });
   for await (const line of lines) {
     const port = /port (\d+)/.exec(line);
@@ -176,10 +211,16 @@ function checkPrinted(where, pdf, line, count) {
   }
   const linesPrinted = printed.split(line).length - 1;
   const pages = printed.split("\f").filter((sheet) => sheet.trim() !== "").length;
-  check(count > 0 && linesPrinted === count && pages > 1 && printed.includes(menu) &&
-    !/Copy\s+Save\s+Print|Send\s+Letters|Show (earlier|later) lines/.test(printed),
-  `${where}printing puts the whole transcript on ${pages} pages (${linesPrinted} of ${count} results), ` +
-    "without the controls", printed.slice(0, 600));
+  check(
+    count > 0 &&
+      linesPrinted === count &&
+      pages > 1 &&
+      printed.includes(menu) &&
+      !/Copy\s+Save\s+Print|Send\s+Letters|Show (earlier|later) lines/.test(printed),
+    `${where}printing puts the whole transcript on ${pages} pages (${linesPrinted} of ${count} results), ` +
+      "without the controls",
+    printed.slice(0, 600),
+  );
 }
 
 // The processor time, in seconds, that the live processes this test started (the
@@ -194,7 +235,7 @@ function descendantsCpuSeconds() {
     try {
       stat = fs.readFileSync(`/proc/${name}/stat`, "utf8");
     } catch {
-      continue;  // ended meanwhile
+      continue; // ended meanwhile
     }
     // After the command's name in parentheses: state, parent, ..., user and system time.
     const fields = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
@@ -212,8 +253,14 @@ function descendantsCpuSeconds() {
 
 // Chromium's flags for a closed network; as root it also needs --no-sandbox.
 function chromiumFlags() {
-  const flags = ["--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
-    "--disable-component-update", "--disable-sync"];
+  const flags = [
+    "--disable-gpu",
+    "--disable-quic",
+    "--no-first-run",
+    "--disable-background-networking",
+    "--disable-component-update",
+    "--disable-sync",
+  ];
   if (process.getuid?.() === 0) flags.push("--no-sandbox");
   return flags;
 }
@@ -235,8 +282,31 @@ async function launchChromium(chromium, options) {
 }
 
 module.exports = {
-  menu, decimalPrompt, endOfRun, patience, parseOptions, check, finish, run, pageTranscript, keyboardConsole,
-  hostTranscript, hostRun, sleep, waitForTranscript, waitForCopyAnswer, typeSteps, runShowsAsAtATerminal, exampleSteps, farewellStep,
-  pastedSteps, pastedLines, serve, checkPrinted, descendantsCpuSeconds, chromiumFlags, launchChromium,
+  menu,
+  decimalPrompt,
+  endOfRun,
+  patience,
+  parseOptions,
+  check,
+  finish,
+  run,
+  pageTranscript,
+  keyboardConsole,
+  hostTranscript,
+  hostRun,
+  sleep,
+  waitForTranscript,
+  waitForCopyAnswer,
+  typeSteps,
+  runShowsAsAtATerminal,
+  exampleSteps,
+  farewellStep,
+  pastedSteps,
+  pastedLines,
+  serve,
+  checkPrinted,
+  descendantsCpuSeconds,
+  chromiumFlags,
+  launchChromium,
   showsTranscript,
 };

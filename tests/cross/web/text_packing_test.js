@@ -37,9 +37,17 @@ const cases = [
   ["a line end alone", "\n"],
   ["a transcript's chunk", conversion.repeat(40)],
   ["Latin-1, other planes and an emoji", "12° 30′ 0″ ½ ﬁ 𝟙𝟚 😀\n".repeat(300)],
-  ["a literal run of 127, 128 and 16,384 bytes",
-    [127, 128, 16384].map((length) => `${noise(length, length, "ab")}|`).join("")],
-  ["a match 16,384 bytes back", (() => { const far = noise(16384, 7, "0123456789"); return `${far}${far}`; })()],
+  [
+    "a literal run of 127, 128 and 16,384 bytes",
+    [127, 128, 16384].map((length) => `${noise(length, length, "ab")}|`).join(""),
+  ],
+  [
+    "a match 16,384 bytes back",
+    (() => {
+      const far = noise(16384, 7, "0123456789");
+      return `${far}${far}`;
+    })(),
+  ],
   ["noise over many characters", noise(50000, 1, "abcdefghijklmnopqrstuvwxyz 0123456789.-\n°′″😀")],
   ["a lone surrogate, kept as it is", "a\ud800b"],
 ];
@@ -53,6 +61,8 @@ pack("y".repeat(30000));
 check(unpack(pack("short")) === "short", "a short text after a long one unpacks alone");
 const chunk = conversion.repeat(40);
 const packedChunk = pack(chunk);
-check(packedChunk.length * 20 < chunk.length, `a transcript's chunk of ${chunk.length} characters packs to ` +
-  `${packedChunk.length} bytes, less than a twentieth`);
+check(
+  packedChunk.length * 20 < chunk.length,
+  `a transcript's chunk of ${chunk.length} characters packs to ` + `${packedChunk.length} bytes, less than a twentieth`,
+);
 session.finish("text packing of the page");
