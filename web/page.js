@@ -689,7 +689,7 @@
   // reads again, so that if it has not by the next task it is pausing; and the entries
   // are fed in slices of sliceMs, each slice started by a task of its own, after the
   // next frame once they took slicesPerFrameMs since the last.
-  const pacing = { pauseCheckDue: false, sliceStart: 0, feedDue: false, frameStart: 0 };
+  const pacing = { pauseCheckDue: false, sliceStart: 0, feedDue: false, frameStart: 0, lastFed: 0 };
 
   function checkForPause() {
     if (pacing.pauseCheckDue) return;
@@ -720,10 +720,13 @@
     setTimeout(start, 100);
   }
 
-  function scheduleSlice() {
+  // An entry after a while without one is answered at once: only lines that follow one
+  // another wait for a frame.
+  function scheduleSlice(now) {
     if (pacing.feedDue) return;
     pacing.feedDue = true;
-    if (document.visibilityState === "visible" && performance.now() - pacing.frameStart > slicesPerFrameMs) {
+    if (now - pacing.lastFed > sliceMs) pacing.frameStart = now;
+    if (document.visibilityState === "visible" && now - pacing.frameStart > slicesPerFrameMs) {
       sliceAfterFrame();
     } else {
       nextSlice.port2.postMessage(null);
@@ -751,10 +754,12 @@
     if (run !== someRun || someRun.reader === null) return;
     if (someRun.rest === null && !someRun.inputEnded) {
       if (queue.head === queue.texts.length) return;
-      if (performance.now() - pacing.sliceStart > sliceMs) {
-        scheduleSlice();
+      const now = performance.now();
+      if (now - pacing.sliceStart > sliceMs) {
+        scheduleSlice(now);
         return;
       }
+      pacing.lastFed = now;
       const line = takeWaitingLine();
       if (queue.pasting) queue.linesPasted += 1;
       if (queue.pasting && queue.head === queue.texts.length) {
