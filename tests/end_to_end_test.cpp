@@ -6,6 +6,7 @@
 
 #include "block_sizes.hpp"
 #include "exact_reference.hpp"
+#include "printf_general.hpp"
 #include "settings.hpp"
 #include "standard_fallbacks.hpp"
 
@@ -75,6 +76,15 @@ struct Outcome {
     int status = -1;
 };
 
+// A file's bytes, all of them, or none if it cannot be read.
+std::string file_content(const std::filesystem::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
 // A file in $TMPDIR, or /tmp, removed when the test ends, passed or not.
 class TemporaryFile {
 public:
@@ -102,13 +112,7 @@ public:
         struct stat status {};
         return fstat(fd_, &status) == 0 ? static_cast<std::size_t>(status.st_size) : 0;
     }
-    std::string content() const
-    {
-        std::ifstream file(path_, std::ios::binary);
-        std::ostringstream text;
-        text << file.rdbuf();
-        return text.str();
-    }
+    std::string content() const { return file_content(path_); }
 
 private:
     std::string path_;
@@ -338,12 +342,6 @@ INSTANTIATE_TEST_SUITE_P(BadInput, Sessions, testing::ValuesIn(bad_input), sessi
 // then written anew (CONTRIBUTING.md says how).
 TEST(SessionFiles, EachGivesTheOutputWrittenBesideIt)
 {
-    const auto contents = [](const std::filesystem::path& path) {
-        std::ifstream file(path, std::ios::binary);
-        std::ostringstream text;
-        text << file.rdbuf();
-        return text.str();
-    };
     std::size_t compared = 0;
     for (const std::filesystem::directory_entry& file : std::filesystem::directory_iterator(PELLUMAR_SESSIONS)) {
         if (file.path().extension() != ".txt") {
@@ -352,19 +350,12 @@ TEST(SessionFiles, EachGivesTheOutputWrittenBesideIt)
         std::filesystem::path expected = file.path();
         expected.replace_extension(".expected");
         ASSERT_TRUE(std::filesystem::exists(expected)) << file.path() << " has no " << expected.filename();
-        const Outcome result = run(contents(file.path()));
-        EXPECT_EQ(result.output, contents(expected)) << file.path();
+        const Outcome result = run(file_content(file.path()));
+        EXPECT_EQ(result.output, file_content(expected)) << file.path();
         EXPECT_EQ(result.status, 0) << file.path();
         ++compared;
     }
     EXPECT_GT(compared, 0U) << "no session files in " << PELLUMAR_SESSIONS;
-}
-
-std::string printf_general(double number)
-{
-    std::array<char, 32> text{};
-    std::snprintf(text.data(), text.size(), "%g", number);
-    return text.data();
 }
 
 // Many conversions in one run, of entries spread over each range (degrees past 1000,
@@ -391,7 +382,7 @@ TEST(Conversions, AgreeWithTheExactReference)
             expected += menu + dms_prompts +
                         dms_result(std::to_string(indegrees) + "d " + std::to_string(inminutes) + "m " +
                                        std::to_string(inseconds) + "s",
-                                   printf_general(static_cast<double>(output)));
+                                   exact::printf_general(static_cast<double>(output)));
             continue;
         }
         const char* const forms[] = {"%llu.%llu", "0.0000%llu", "%llue-%llu", "%llu"};
@@ -410,7 +401,7 @@ TEST(Conversions, AgreeWithTheExactReference)
         input += "2 " + std::string(text.data()) + "\n";
         const exact::Parts parts = exact::decimal_to_dms(entry);
         expected += menu + decimal_prompt +
-                    decimal_result(printf_general(static_cast<double>(entry)),
+                    decimal_result(exact::printf_general(static_cast<double>(entry)),
                                    std::to_string(parts.degrees) + "d " + std::to_string(parts.minutes) + "m " +
                                        std::to_string(parts.seconds) + "s");
     }

@@ -16,6 +16,7 @@
 #include "entry_scanning.hpp"
 #include "exact_reference.hpp"
 #include "number_display.hpp"
+#include "printf_general.hpp"
 #include "standard_fallbacks.hpp"
 
 #include <algorithm>
@@ -48,13 +49,6 @@ namespace {
 std::atomic<bool> mismatch_found{false};
 std::mutex report_lock;
 
-std::string printf_general(double number)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", number);
-    return text;
-}
-
 template <typename... Arguments>
 void report(const char* format, Arguments... arguments)
 {
@@ -73,7 +67,7 @@ bool same_bits(float left, float right)
 // The display's text for number, held to printf's.
 void check_text_against_printf(float number, const std::string& text)
 {
-    const std::string expected = printf_general(static_cast<double>(number));
+    const std::string expected = exact::printf_general(static_cast<double>(number));
     if (text != expected) {
         report("display of %a: \"%s\", printf \"%s\"\n", static_cast<double>(number), text.c_str(), expected.c_str());
     }

@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 the Pellumar authors
 
 #include "number_display.hpp"
+#include "printf_general.hpp"
 #include "standard_fallbacks.hpp"
 
 #include <gtest/gtest.h>
@@ -21,13 +22,6 @@ std::string shown(Number number)
 {
     char text[longest_display];
     return std::string(text, display(text, number));
-}
-
-std::string printf_general(float number)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", static_cast<double>(number));
-    return text;
 }
 
 TEST(NumberDisplay, FloatsFollowTheDocumentedExamples)
@@ -62,12 +56,12 @@ TEST(NumberDisplay, FloatsMatchPrintfGeneralAcrossAllMagnitudes)
                               16777216.0F,
                               0.5F};
     for (const float number : specials) {
-        EXPECT_EQ(shown(number), printf_general(number));
+        EXPECT_EQ(shown(number), exact::printf_general(static_cast<double>(number)));
     }
     for (std::uint64_t bits = 0; bits <= 0xFFFFFFFFU; bits += 4093) {
         const float number = standard_fallbacks::bit_cast<float>(static_cast<std::uint32_t>(bits));
         if (number == number) {  // NaN has no fixed printf text
-            ASSERT_EQ(shown(number), printf_general(number)) << std::hexfloat << number;
+            ASSERT_EQ(shown(number), exact::printf_general(static_cast<double>(number))) << std::hexfloat << number;
         }
     }
 }
@@ -80,7 +74,7 @@ TEST(NumberDisplay, FloatsMatchPrintfGeneralAroundEveryPowerOfTen)
         const auto centre = standard_fallbacks::bit_cast<std::uint32_t>(std::pow(10.0F, static_cast<float>(exponent)));
         for (std::uint32_t bits = centre - 0x10000; bits <= centre + 0x10000; ++bits) {
             const float number = standard_fallbacks::bit_cast<float>(bits);
-            ASSERT_EQ(shown(number), printf_general(number)) << std::hexfloat << number;
+            ASSERT_EQ(shown(number), exact::printf_general(static_cast<double>(number))) << std::hexfloat << number;
         }
     }
 }
