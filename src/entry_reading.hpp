@@ -84,14 +84,14 @@ Entry<Number> read_entry(Scanned<Number> (*scan)(const char*));
 // every other entry, giving false and leaving the input as it was. The console tests
 // hold it to the general read, which the plain build takes alone, on every 16-bit
 // number.
-inline bool try_short_whole_number(Entry<std::int16_t>& entry)
+inline bool try_few_digit_whole_number(Entry<std::int16_t>& entry)
 {
-    constexpr int short_whole_digits = 4;
+    constexpr int few_whole_digits = 4;
     detail::UnreadInput& unread = detail::unread_input;
     const char* next = detail::after_white_space(unread.next);
     if (settings::fast_paths && scanning::is_digit(*next)) {
         std::uint32_t value = scanning::digit_value(*next++);
-        for (int count = 1; count < short_whole_digits && scanning::is_digit(*next); ++count, ++next) {
+        for (int count = 1; count < few_whole_digits && scanning::is_digit(*next); ++count, ++next) {
             value = value * 10 + scanning::digit_value(*next);
         }
         if (detail::is_white_space(*next)) {
@@ -119,7 +119,7 @@ inline bool is_short_decimal_entry(const Mantissa& mantissa)
 
 inline Entry<std::int16_t> read_whole_number()
 {
-    if (Entry<std::int16_t> entry; try_short_whole_number(entry)) {
+    if (Entry<std::int16_t> entry; try_few_digit_whole_number(entry)) {
         return entry;
     }
     return detail::read_entry(scan_whole_number);

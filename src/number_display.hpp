@@ -44,10 +44,10 @@ char* display_in_general(char* first, float number);
 
 // The decimal digits of value, without leading zeros.
 inline char* write_digits(char* first, std::uint32_t value);
-// The same, the general way, out of line: write_digits takes the short ones inline.
+// The same, the general way, out of line: write_digits takes the small ones inline.
 char* write_many_digits(char* first, std::uint32_t value);
 
-namespace short_numbers {
+namespace small_numbers {
 
 // The text of each number below 1000, the most an angle's degrees take, and its length
 // last: one 4-byte copy writes it. Bytes rather than a number, so that no byte order
@@ -67,14 +67,14 @@ inline constexpr std::array<Text, limit> texts = [] {
     return made;
 }();
 
-}  // namespace short_numbers
+}  // namespace small_numbers
 
 inline char* write_digits(char* first, std::uint32_t value)
 {
-    if (value < short_numbers::limit) [[likely]] {
-        const short_numbers::Text& text = short_numbers::texts[value];
+    if (value < small_numbers::limit) [[likely]] {
+        const small_numbers::Text& text = small_numbers::texts[value];
         std::memcpy(first, text.data(), text.size());
-        return first + text[short_numbers::length_byte];
+        return first + text[small_numbers::length_byte];
     }
     return write_many_digits(first, value);
 }
@@ -84,10 +84,10 @@ inline char* write_digits(char* first, std::uint32_t value)
 
 // The fast path of the whole-number display: a number from 0 to 999, as std::to_chars
 // writes it. The exhaustive check holds it to std::to_chars on every 16-bit number.
-inline bool try_short_number(char*& next, std::int16_t number)
+inline bool try_small_number(char*& next, std::int16_t number)
 {
-    // Negative numbers, in two's complement, lie above every short one.
-    if (!settings::fast_paths || static_cast<std::uint16_t>(number) >= short_numbers::limit) {
+    // Negative numbers, in two's complement, lie above every small one.
+    if (!settings::fast_paths || static_cast<std::uint16_t>(number) >= small_numbers::limit) {
         return false;
     }
     next = write_digits(next, static_cast<std::uint16_t>(number));
@@ -97,7 +97,7 @@ inline bool try_short_number(char*& next, std::int16_t number)
 // The fast path of the float display for whole numbers from 0 below 10^5, as printf
 // writes them. The exhaustive check holds it to printf("%g") on every float it may
 // take.
-inline bool try_whole_number(char*& next, float number)
+inline bool try_integral_float(char*& next, float number)
 {
     // The bits of positive floats grow with their value, and those of negative ones and
     // NaNs lie above every positive number's, so one test bounds the number.
@@ -123,7 +123,7 @@ inline char* display_in_general(char* first, std::int16_t number)
 
 inline char* display(char* first, std::int16_t number)
 {
-    if (try_short_number(first, number)) [[likely]] {
+    if (try_small_number(first, number)) [[likely]] {
         return first;
     }
     return display_in_general(first, number);
@@ -131,7 +131,7 @@ inline char* display(char* first, std::int16_t number)
 
 inline char* display(char* first, float number)
 {
-    if (try_whole_number(first, number)) {
+    if (try_integral_float(first, number)) {
         return first;
     }
     if (positional_notation::try_positional(first, number)) {

@@ -826,12 +826,12 @@ TEST(Console, EachPromptIsVisibleWhileTheProgramWaitsForItsEntry)
     EXPECT_EQ(run.status(), 0);
 }
 
-// A pseudo-terminal: the program writes to its screen end, and the test reads what it
-// shows from the other.
+// A pseudo-terminal: the program writes to its screen end, and the test, on the user's
+// side, reads what it shows and types keys.
 struct Terminal {
-    int reader = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-    int screen = reader >= 0 && grantpt(reader) == 0 && unlockpt(reader) == 0
-                     ? open(ptsname(reader), O_WRONLY | O_NOCTTY | O_CLOEXEC)
+    int user_side = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    int screen = user_side >= 0 && grantpt(user_side) == 0 && unlockpt(user_side) == 0
+                     ? open(ptsname(user_side), O_WRONLY | O_NOCTTY | O_CLOEXEC)
                      : -1;
 
     Terminal() = default;
@@ -839,7 +839,7 @@ struct Terminal {
     Terminal& operator=(const Terminal&) = delete;
     ~Terminal()
     {
-        close(reader);
+        close(user_side);
         close_screen();
     }
     void close_screen()
@@ -850,7 +850,7 @@ struct Terminal {
         }
     }
     // The terminal's side for a program to read what is typed at it.
-    int keyboard() const { return open(ptsname(reader), O_RDONLY | O_NOCTTY | O_CLOEXEC); }
+    int keyboard() const { return open(ptsname(user_side), O_RDONLY | O_NOCTTY | O_CLOEXEC); }
 };
 
 // Timed from before the start to after the end, so that load can only lengthen it.
@@ -863,7 +863,7 @@ TEST(Console, ShippedProgramPausesAfterItsFarewellOnATerminal)
     const pid_t child = spawn(PELLUMAR_SHIPPED, in.fd(), terminal.screen);
     terminal.close_screen();
     std::string seen;
-    EXPECT_TRUE(read_until(terminal.reader, seen, farewell)) << seen;
+    EXPECT_TRUE(read_until(terminal.user_side, seen, farewell)) << seen;
     EXPECT_EQ(exit_status(child), 0);
     const auto paused = std::chrono::steady_clock::now() - started;
     EXPECT_GE(paused, shipped_pause);
@@ -891,13 +891,13 @@ TEST(Console, CtrlDAtATerminalEndsTheRunAfterItsFarewell)
         }
         return text;
     };
-    ASSERT_TRUE(read_until(terminal.reader, seen, on_screen(banner + menu))) << seen;
+    ASSERT_TRUE(read_until(terminal.user_side, seen, on_screen(banner + menu))) << seen;
     const std::string entries = "1 1 1 1\x04";
-    ASSERT_EQ(write(terminal.reader, entries.data(), entries.size()), static_cast<ssize_t>(entries.size()));
-    ASSERT_TRUE(read_until(terminal.reader, seen, "1 1 1 1" + on_screen(dms_prompts))) << seen;
+    ASSERT_EQ(write(terminal.user_side, entries.data(), entries.size()), static_cast<ssize_t>(entries.size()));
+    ASSERT_TRUE(read_until(terminal.user_side, seen, "1 1 1 1" + on_screen(dms_prompts))) << seen;
     const auto ended_input = std::chrono::steady_clock::now();
-    ASSERT_EQ(write(terminal.reader, "\x04", 1), 1);
-    EXPECT_TRUE(read_until(terminal.reader, seen, on_screen(dms_result("1d 1m 1s", "1.01694") + menu + farewell)))
+    ASSERT_EQ(write(terminal.user_side, "\x04", 1), 1);
+    EXPECT_TRUE(read_until(terminal.user_side, seen, on_screen(dms_result("1d 1m 1s", "1.01694") + menu + farewell)))
         << "waited for more after the end of input: " << seen;
     EXPECT_EQ(status_by(child, ended_input + patience), 0) << "the run did not end well after its farewell";
     const auto paused = std::chrono::steady_clock::now() - ended_input;
@@ -960,7 +960,7 @@ TEST(Console, OutputToATerminalIsWrittenAtOnce)
     const pid_t child = spawn(PELLUMAR_LONG_PAUSE, in.fd(), terminal.screen);
     terminal.close_screen();
     std::string seen;
-    EXPECT_TRUE(read_until(terminal.reader, seen, farewell)) << "not shown before the pause ended: " << seen;
+    EXPECT_TRUE(read_until(terminal.user_side, seen, farewell)) << "not shown before the pause ended: " << seen;
     EXPECT_GE(proc_field(child, "io", "syscw:"), conversions) << "a terminal's output was held back";
     end_during_pause(child);
 }

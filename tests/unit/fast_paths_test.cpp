@@ -26,7 +26,7 @@ TEST(FastPaths, TakeTheirCommonCaseUnlessTheBuildIsPlain)
     std::string input = "12 12.5 ";
     console::detail::unread_input = {input.data(), input.data() + input.size()};
     console::Entry<std::int16_t> whole_number;
-    EXPECT_EQ(console::try_short_whole_number(whole_number), taken);
+    EXPECT_EQ(console::try_few_digit_whole_number(whole_number), taken);
     if (taken) {
         EXPECT_EQ(whole_number.number, 12);
     }
@@ -39,10 +39,10 @@ TEST(FastPaths, TakeTheirCommonCaseUnlessTheBuildIsPlain)
         return std::string(text.data(), static_cast<std::size_t>(end - text.data()));
     };
     char* next = text.data();
-    EXPECT_EQ(try_short_number(next, std::int16_t{359}), taken);
+    EXPECT_EQ(try_small_number(next, std::int16_t{359}), taken);
     EXPECT_EQ(written(next), taken ? "359" : "");
     next = text.data();
-    EXPECT_EQ(try_whole_number(next, 360.0F), taken);
+    EXPECT_EQ(try_integral_float(next, 360.0F), taken);
     EXPECT_EQ(written(next), taken ? "360" : "");
     next = text.data();
     EXPECT_EQ(positional_notation::try_positional(next, 12.5083F), taken);
