@@ -16,6 +16,7 @@
 #include <poll.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -177,6 +178,27 @@ std::string bounded_output(const TemporaryFile& out, int input_fd)
     return start;
 }
 
+// Whether a program's output is the text expected; if not, where the two first differ,
+// with the lines about it, since gtest's own diff of long texts takes minutes.
+testing::AssertionResult same_text(const std::string& output, const std::string& expected)
+{
+    if (output == expected) {
+        return testing::AssertionSuccess();
+    }
+    const std::size_t common = std::min(output.size(), expected.size());
+    const std::size_t at = static_cast<std::size_t>(
+        std::mismatch(output.begin(), output.begin() + static_cast<std::ptrdiff_t>(common), expected.begin()).first -
+        output.begin());
+    const std::size_t line_start = output.rfind('\n', at == 0 ? 0 : at - 1);
+    const std::size_t from = line_start == std::string::npos || at == 0 ? 0 : line_start + 1;
+    const std::size_t shown = 300;
+    return testing::AssertionFailure() << "the output (" << output.size() << " bytes) and the text expected ("
+                                       << expected.size() << " bytes) differ from byte " << at
+                                       << "; from the line's start there, the output:\n"
+                                       << output.substr(from, shown) << "\nthe text expected:\n"
+                                       << expected.substr(from, shown);
+}
+
 Outcome run(const std::string& input, const char* program = PELLUMAR_WITHOUT_PAUSE)
 {
     const TemporaryFile in(input);
@@ -216,7 +238,7 @@ class Sessions : public testing::TestWithParam<Session> {};
 TEST_P(Sessions, WritesExactlyTheExpectedTextAndExitsWithZero)
 {
     const Outcome result = run(GetParam().input);
-    EXPECT_EQ(result.output, banner + GetParam().after_banner);
+    EXPECT_TRUE(same_text(result.output, banner + GetParam().after_banner));
     EXPECT_EQ(result.errors, "");
     EXPECT_EQ(result.status, 0);
 }
@@ -351,7 +373,7 @@ TEST(SessionFiles, EachGivesTheOutputWrittenBesideIt)
         expected.replace_extension(".expected");
         ASSERT_TRUE(std::filesystem::exists(expected)) << file.path() << " has no " << expected.filename();
         const Outcome result = run(file_content(file.path()));
-        EXPECT_EQ(result.output, file_content(expected)) << file.path();
+        EXPECT_TRUE(same_text(result.output, file_content(expected))) << file.path();
         EXPECT_EQ(result.status, 0) << file.path();
         ++compared;
     }
@@ -408,7 +430,7 @@ TEST(Conversions, AgreeWithTheExactReference)
     input += "3\n";
     expected += menu + farewell;
     const Outcome result = run(input);
-    EXPECT_EQ(result.output, expected);
+    EXPECT_TRUE(same_text(result.output, expected));
     EXPECT_EQ(result.status, 0);
 }
 
@@ -481,7 +503,7 @@ TEST(LongEntries, AreReadAtEveryPromptAsShortOnesAre)
                                                                           {"{length+2}", std::to_string(length + 2)}};
         for (const LongEntryCase& c : cases) {
             const Outcome result = run(expanded(c.input, entries));
-            EXPECT_EQ(result.output, banner + expanded(c.after_banner, texts))
+            EXPECT_TRUE(same_text(result.output, banner + expanded(c.after_banner, texts)))
                 << c.name << ", " << length << " characters";
             EXPECT_EQ(result.status, 0) << c.name << ", " << length << " characters";
         }
@@ -506,8 +528,8 @@ TEST(Blocks, EntriesAcrossTheInputBlockBoundaryAreWhole)
     constexpr std::size_t block = pellumar::console::input_block_size;
     for (const std::size_t padding : {block - 1, block - 2, block - 3, 4 * block - 1}) {
         const Outcome result = run(std::string(padding, ' ') + "2 12.5 3");
-        EXPECT_EQ(result.output,
-                  banner + menu + decimal_prompt + decimal_result("12.5", "12d 30m 0s") + menu + farewell)
+        EXPECT_TRUE(same_text(result.output,
+                              banner + menu + decimal_prompt + decimal_result("12.5", "12d 30m 0s") + menu + farewell))
             << padding;
     }
 }
@@ -520,8 +542,8 @@ TEST(Blocks, LongEntryAcrossTheInputBlockBoundaryIsGatheredWhole)
         std::string input = "2";
         input.append(padding, ' ');  // built in steps: g++ 12 warns falsely on "2" + std::string
         const Outcome result = run(input + decimal + " 3");
-        EXPECT_EQ(result.output,
-                  banner + menu + decimal_prompt + decimal_result("0.555556", "0d 33m 20s") + menu + farewell)
+        EXPECT_TRUE(same_text(result.output, banner + menu + decimal_prompt + decimal_result("0.555556", "0d 33m 20s") +
+                                                 menu + farewell))
             << padding;
     }
 }
@@ -538,7 +560,7 @@ TEST(Blocks, LongOutputIsWrittenWhole)
                     decimal_result("1.05", "1d 2m 59s") + menu + dms_prompts + dms_result("7d 0m 1s", "7.00028");
     }
     const Outcome result = run(input + "3\n");
-    EXPECT_EQ(result.output, expected + menu + farewell);
+    EXPECT_TRUE(same_text(result.output, expected + menu + farewell));
 }
 
 // What the file holds once it ends with expected, or when the hang limit runs out, or
@@ -637,7 +659,7 @@ TEST(Memory, HugeTokenOrLineDoesNotGrowTheProcess)
     };
     for (const auto& [input, expected] : huge_cases) {
         const ProcessFigures figures = figures_during_farewell(input);
-        EXPECT_EQ(figures.output, expected);
+        EXPECT_TRUE(same_text(figures.output, expected));
         EXPECT_LT(figures.peak_resident_kib, baseline + 1024) << "baseline " << baseline << " KiB";
     }
 }
@@ -717,7 +739,7 @@ TEST(WriteErrors, EndAtOnceWithStatusOneAndAMessage)
         EXPECT_EQ(err.content(), "pellumar: write error: "s + c.reason + "\n") << c.name;
         EXPECT_LT(elapsed, patience) << c.name << ": a failed write must not wait for the pause";
     }
-    EXPECT_EQ(limited_file.content(), run(many_conversions).output.substr(0, file_size_limit));
+    EXPECT_TRUE(same_text(limited_file.content(), run(many_conversions).output.substr(0, file_size_limit)));
     for (const Case& c : cases) {
         if (c.output_fd != limited_file.fd()) {
             close(c.output_fd);
@@ -725,10 +747,24 @@ TEST(WriteErrors, EndAtOnceWithStatusOneAndAMessage)
     }
 }
 
-// Reads from fd until the text read so far ends with expected, or patience runs out,
-// or more has come than a sound run could write.
-bool read_until(int fd, std::string& seen, const std::string& expected)
+// Whether the process is blocked reading its standard input, as /proc shows its
+// system call.
+bool waits_for_input(pid_t process)
 {
+    std::ifstream call("/proc/" + std::to_string(process) + "/syscall");
+    long number = -1;
+    std::string descriptor;
+    call >> number >> descriptor;
+    return number == SYS_read && descriptor == "0x0";
+}
+
+// Reads from fd until the text read so far ends with expected, or patience runs out,
+// or more has come than a sound run could write. With the program, where only the test
+// gives it input: once it waits for input and has shown all it wrote, nothing more can
+// come, and the wait ends at once.
+bool read_until(int fd, std::string& seen, const std::string& expected, pid_t program = -1)
+{
+    constexpr std::chrono::milliseconds look_again{50};
     const auto deadline = std::chrono::steady_clock::now() + patience;
     while (!seen.ends_with(expected)) {
         if (seen.size() > runaway_output) {
@@ -739,8 +775,16 @@ bool read_until(int fd, std::string& seen, const std::string& expected)
         const auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         pollfd ready{fd, POLLIN, 0};
-        if (left.count() <= 0 || poll(&ready, 1, static_cast<int>(left.count())) <= 0) {
+        if (left.count() <= 0) {
             return false;
+        }
+        if (poll(&ready, 1, static_cast<int>(std::min(left, look_again).count())) == 0) {
+            // Blocked in its read, it wrote everything before: a last look sees it all.
+            if (program > 0 && waits_for_input(program) && poll(&ready, 1, 0) == 0) {
+                seen += "\n[the program waits for input]";
+                return false;
+            }
+            continue;
         }
         char bytes[4096];
         const ssize_t count = read(fd, bytes, sizeof bytes);
@@ -786,7 +830,7 @@ public:
     {
         return write(input_, keys.data(), keys.size()) == static_cast<ssize_t>(keys.size());
     }
-    bool shows(const std::string& expected) { return read_until(output_, seen_, expected); }
+    bool shows(const std::string& expected) { return read_until(output_, seen_, expected, child_); }
     const std::string& seen() const { return seen_; }
     void close_input()
     {
@@ -863,7 +907,7 @@ TEST(Console, ShippedProgramPausesAfterItsFarewellOnATerminal)
     const pid_t child = spawn(PELLUMAR_SHIPPED, in.fd(), terminal.screen);
     terminal.close_screen();
     std::string seen;
-    EXPECT_TRUE(read_until(terminal.user_side, seen, farewell)) << seen;
+    EXPECT_TRUE(read_until(terminal.user_side, seen, farewell, child)) << seen;
     EXPECT_EQ(exit_status(child), 0);
     const auto paused = std::chrono::steady_clock::now() - started;
     EXPECT_GE(paused, shipped_pause);
@@ -891,13 +935,14 @@ TEST(Console, CtrlDAtATerminalEndsTheRunAfterItsFarewell)
         }
         return text;
     };
-    ASSERT_TRUE(read_until(terminal.user_side, seen, on_screen(banner + menu))) << seen;
+    ASSERT_TRUE(read_until(terminal.user_side, seen, on_screen(banner + menu), child)) << seen;
     const std::string entries = "1 1 1 1\x04";
     ASSERT_EQ(write(terminal.user_side, entries.data(), entries.size()), static_cast<ssize_t>(entries.size()));
-    ASSERT_TRUE(read_until(terminal.user_side, seen, "1 1 1 1" + on_screen(dms_prompts))) << seen;
+    ASSERT_TRUE(read_until(terminal.user_side, seen, "1 1 1 1" + on_screen(dms_prompts), child)) << seen;
     const auto ended_input = std::chrono::steady_clock::now();
     ASSERT_EQ(write(terminal.user_side, "\x04", 1), 1);
-    EXPECT_TRUE(read_until(terminal.user_side, seen, on_screen(dms_result("1d 1m 1s", "1.01694") + menu + farewell)))
+    EXPECT_TRUE(
+        read_until(terminal.user_side, seen, on_screen(dms_result("1d 1m 1s", "1.01694") + menu + farewell), child))
         << "waited for more after the end of input: " << seen;
     EXPECT_EQ(status_by(child, ended_input + patience), 0) << "the run did not end well after its farewell";
     const auto paused = std::chrono::steady_clock::now() - ended_input;
@@ -960,7 +1005,7 @@ TEST(Console, OutputToATerminalIsWrittenAtOnce)
     const pid_t child = spawn(PELLUMAR_LONG_PAUSE, in.fd(), terminal.screen);
     terminal.close_screen();
     std::string seen;
-    EXPECT_TRUE(read_until(terminal.user_side, seen, farewell)) << "not shown before the pause ended: " << seen;
+    EXPECT_TRUE(read_until(terminal.user_side, seen, farewell, child)) << "not shown before the pause ended: " << seen;
     EXPECT_GE(proc_field(child, "io", "syscw:"), conversions) << "a terminal's output was held back";
     end_during_pause(child);
 }

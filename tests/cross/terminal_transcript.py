@@ -8,8 +8,9 @@ step's keys are typed once the screen ends with the step's prompt.
 
 Usage: terminal_transcript.py [--no-wrap] PROGRAM < STEPS.json
 STEPS.json is a list of [prompt, keys]. The screen's rows go to standard output, each
-without trailing blanks; the program must end by itself after the last step. With
---no-wrap a row is as long as its line, as a window that wraps by itself receives it."""
+without trailing blanks; the program must end by itself after the last step, and
+one that shows a prompt again (a text ending in ":") fails at once. With --no-wrap a
+row is as long as its line, as a window that wraps by itself receives it."""
 
 import json
 import os
@@ -72,9 +73,12 @@ def main():
             if not read_more(deadline):
                 sys.exit(f"the screen never ended with {prompt!r}:\n{seen.decode(errors='replace')}")
         os.write(screen, keys.encode())
+    after_last_step = len(seen)
     deadline = time.monotonic() + 60
     while read_more(deadline):
-        pass
+        if seen[after_last_step:].rstrip(b" ").endswith(b":"):
+            child.kill()
+            sys.exit(f"the program asks for more after the last step:\n{seen.decode(errors='replace')}")
     child.wait(timeout=60)
     print(render(seen.decode().replace("\r\n", "\n"), COLUMNS if wrap else None))
 
