@@ -136,6 +136,76 @@ async function firstPrompt(browser) {
   return { ms, processorMs };
 }
 
+// Entries as the page takes them, each where a fault once slipped through, on a fresh
+// page: every comma of a text put in at once is a point; a paste with carriage returns
+// alone for line ends is answered, line by line, and the status counts its lines; the
+// history keeps the newest entries when three pastes pass its size; and a reload asks
+// first after a DMS answer alone.
+async function entriesAsTakenOnAFreshPage(browser) {
+  const page = await browser.newPage({ viewport: { width: 1000, height: 760 } });
+  await page.goto(pageUrl);
+  const keyboard = keyByKeyConsole(page);
+  await session.waitForTranscript(keyboard, (text) => text.endsWith(menu));
+
+  await page.keyboard.insertText("1,5 2,5");
+  const commas = await page.inputValue("#entry");
+  await page.fill("#entry", "");
+  check(commas === "1.5 2.5", "every comma of a text put in at once becomes a point", JSON.stringify(commas));
+
+  await page.keyboard.type("1");
+  await page.keyboard.press("Enter");
+  await session.typeSteps(keyboard, [
+    ["Degrees:", "12\n"],
+    ["Minutes:", "30\n"],
+    ["Seconds:", "30\n"],
+  ]);
+  await session.waitForTranscript(keyboard, (text) => text.endsWith(menu));
+  let asked = "not asked";
+  page.once("dialog", (dialog) => {
+    asked = dialog.type();
+    dialog.accept();
+  });
+  await page.reload();
+  await session.waitForTranscript(keyboard, (text) => text.endsWith(menu));
+  check(asked === "beforeunload", "after a DMS answer alone, a reload asks first", asked);
+
+  const crLines = `2\r${longUse.distinctConversion.split("\n")[1]}\r`.repeat(2);
+  await page.evaluate(longUse.pasteIntoEntry, crLines);
+  const answered = await session.waitForTranscript(keyboard, (text) =>
+    text.endsWith(`${longUse.distinctResult}\n\n\n${menu}`),
+  );
+  const status = await page.evaluate(() => document.getElementById("status").textContent);
+  check(
+    answered.split(longUse.distinctResult).length === 3 && !answered.includes("\r") && status === "Entered 4 lines.",
+    "a paste with carriage returns for line ends is answered line by line, and the page counts its 4 lines",
+    JSON.stringify({ status, end: answered.slice(-300) }),
+  );
+
+  for (const last of ["0.25", "0.5", "0.75"]) {
+    await page.evaluate(longUse.startCountingResults, `${last} degrees = `);
+    await page.evaluate(longUse.pasteIntoEntry, `2\n${last}\n`.repeat(500));
+    await longUse.waitForResults(
+      (code, argument) => page.evaluate(code, argument),
+      `${last} degrees = `,
+      500,
+      10 * session.patience,
+      longUse.resultsCounted,
+    );
+  }
+  await page.focus("#entry");
+  const newest = [];
+  for (let press = 0; press < 20; press += 1) {
+    await page.keyboard.press("ArrowUp");
+    newest.push(await page.inputValue("#entry"));
+  }
+  check(
+    newest[0] === "0.75" && newest.every((line) => line === "2" || line === "0.75"),
+    "after three pastes of 1,000 lines, ArrowUp walks back through the newest entries",
+    JSON.stringify(newest),
+  );
+  await page.close();
+}
+
 async function main() {
   const browser = await session.launchChromium(chromium, options);
   const context = await browser.newContext({ viewport: { width: 1000, height: 760 }, acceptDownloads: true });
@@ -785,6 +855,7 @@ async function main() {
       `at most 300 ms (median of ${loads.length} loads; by the clock ` +
       `${loads.map((load) => load.ms.toFixed(0)).join(", ")} ms after navigation)`,
   );
+  await entriesAsTakenOnAFreshPage(browser);
   await browser.close();
   session.finish("page in Chromium");
 }
