@@ -110,6 +110,19 @@ async function startAgainWith(page, console_, how) {
   check(shown.startsWith("Welcome to Pellumar") && !shown.includes("Good bye!"), "a new run starts afresh", shown);
 }
 
+// Reloads the page, saying yes to its question before it is left, and waits for the new
+// run's menu; gives the question's kind, or "not asked".
+async function reloadAnswering(page, keyboard) {
+  let asked = "not asked";
+  page.once("dialog", (dialog) => {
+    asked = dialog.type();
+    dialog.accept();
+  });
+  await page.reload();
+  await session.waitForTranscript(keyboard, (text) => text.endsWith(menu));
+  return asked;
+}
+
 // The entry's accessible name, as assistive technology computes it.
 async function entryIsNamed(page, name) {
   return (await page.getByRole("textbox", { name, exact: true }).count()) === 1;
@@ -160,13 +173,7 @@ async function entriesAsTakenOnAFreshPage(browser) {
     ["Seconds:", "30\n"],
   ]);
   await session.waitForTranscript(keyboard, (text) => text.endsWith(menu));
-  let asked = "not asked";
-  page.once("dialog", (dialog) => {
-    asked = dialog.type();
-    dialog.accept();
-  });
-  await page.reload();
-  await session.waitForTranscript(keyboard, (text) => text.endsWith(menu));
+  const asked = await reloadAnswering(page, keyboard);
   check(asked === "beforeunload", "after a DMS answer alone, a reload asks first", asked);
 
   const crLines = `2\r${longUse.distinctConversion.split("\n")[1]}\r`.repeat(2);
@@ -705,13 +712,7 @@ async function main() {
   const allRuns = () =>
     page.evaluate(() => Array.from(document.querySelectorAll("#transcript > .run"), (view) => view.textContent));
   const runsBeforeReload = await allRuns();
-  let asked = "not asked";
-  page.once("dialog", (dialog) => {
-    asked = dialog.type();
-    dialog.accept();
-  });
-  await page.reload();
-  await session.waitForTranscript(keyboard, (text) => text.endsWith(menu));
+  const asked = await reloadAnswering(page, keyboard);
   const runsAfterReload = await allRuns();
   await page.focus("#entry");
   await page.keyboard.press("ArrowUp");

@@ -126,6 +126,29 @@ async function copy(browser, text) {
   });
 }
 
+// A paste of count conversions through the clipboard, answered to its end: the results
+// shown, and the time it took by the clock and in the browser's processor time; with
+// watching, the frames and the timer meanwhile too (longUse.stopWatching).
+async function pasteTimed(browser, count, watching = false) {
+  await browser.evaluate(longUse.startCountingResults, longUse.pastedResult);
+  await copy(browser, longUse.pastedConversion.repeat(count));
+  if (watching) await browser.evaluate(longUse.startWatching);
+  const start = Date.now();
+  const startCpu = session.descendantsCpuSeconds();
+  await browser.type("^v");
+  const shown = await longUse.waitForResults(
+    browser.evaluate,
+    longUse.pastedResult,
+    count,
+    20 * session.patience,
+    longUse.resultsCounted,
+  );
+  const seconds = (Date.now() - start) / 1000;
+  const cpu = session.descendantsCpuSeconds() - startCpu;
+  const watch = watching ? await browser.evaluate(longUse.stopWatching) : null;
+  return { count, shown, seconds, cpu, watch };
+}
+
 async function paste(browser, text) {
   await copy(browser, text);
   await browser.type("^v");
@@ -254,26 +277,11 @@ async function fromTheFileSystem(browser, engine) {
   // a busy moment passes), the newest line and the entry in view at the end, and Enter
   // answered about as fast as before.
   const emptyMs = await browser.evaluate(longUse.answerTimes, 9);
-  const timedPaste = async (count) => {
-    await browser.evaluate(longUse.startCountingResults, longUse.pastedResult);
-    await copy(browser, longUse.pastedConversion.repeat(count));
-    const start = Date.now();
-    const startCpu = session.descendantsCpuSeconds();
-    await browser.type("^v");
-    const shown = await longUse.waitForResults(
-      browser.evaluate,
-      longUse.pastedResult,
-      count,
-      20 * session.patience,
-      longUse.resultsCounted,
-    );
-    return { count, shown, seconds: (Date.now() - start) / 1000, cpu: session.descendantsCpuSeconds() - startCpu };
-  };
   const pastes = [];
-  for (const count of [25000, 25000, 75000, 25000, 25000]) pastes.push(await timedPaste(count));
+  for (const count of [25000, 25000, 75000, 25000, 25000]) pastes.push(await pasteTimed(browser, count));
   const first = Math.min(pastes[0].cpu, pastes[1].cpu);
   if (Math.min(pastes[3].cpu, pastes[4].cpu) > 1.5 * first) {
-    for (const count of [25000, 25000]) pastes.push(await timedPaste(count));
+    for (const count of [25000, 25000]) pastes.push(await pasteTimed(browser, count));
   }
   const last = Math.min(...pastes.slice(3).map((paste_) => paste_.cpu));
   const total = pastes.reduce((sum, paste_) => sum + paste_.count, 0).toLocaleString("en");
@@ -333,7 +341,7 @@ async function fromTheFileSystem(browser, engine) {
   // least 447 px wide): after a paste of 2,000 conversions the newest line and the
   // entry are in view.
   await browser.resize(375, 667);
-  const narrow = await timedPaste(2000);
+  const narrow = await pasteTimed(browser, 2000);
   const newestNarrow = await browser.evaluate(longUse.newestInView);
   check(
     narrow.shown === 2000 && newestNarrow.inView && newestNarrow.width < 500,
@@ -415,20 +423,7 @@ async function served(browser, engine) {
 async function aLongPaste(browser, engine, conversions) {
   await browser.goto(url.pathToFileURL(path.resolve(options.page)).href);
   await session.waitForTranscript(consoleOf(browser), (text) => text.endsWith(menu));
-  await browser.evaluate(longUse.startCountingResults, longUse.pastedResult);
-  await copy(browser, longUse.pastedConversion.repeat(conversions));
-  await browser.evaluate(longUse.startWatching);
-  const start = Date.now();
-  await browser.type("^v");
-  const shown = await longUse.waitForResults(
-    browser.evaluate,
-    longUse.pastedResult,
-    conversions,
-    20 * session.patience,
-    longUse.resultsCounted,
-  );
-  const seconds = (Date.now() - start) / 1000;
-  const watch = await browser.evaluate(longUse.stopWatching);
+  const { shown, seconds, watch } = await pasteTimed(browser, conversions, true);
   const figures =
     `${conversions.toLocaleString("en")} conversions in ${seconds.toFixed(1)} s; ${watch.frames} ` +
     `frames, the median ${watch.medianFrameMs.toFixed(1)} ms, the longest ${watch.longestFrameMs.toFixed(0)} ms`;
