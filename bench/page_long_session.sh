@@ -3,8 +3,8 @@
 # SPDX-FileCopyrightText: 2026 the Pellumar authors
 
 # The page in long use, in all three engines, from the web build: Chromium pastes
-# 150,000 conversions (1 MiB) and reports the longest task, the answer time against an
-# empty page's and the renderer's memory; Firefox and WebKit, driven through WebDriver
+# 150,000 conversions (1 MiB) and reports the longest task (in processor time), the
+# answer time against an empty page's and the renderer's memory; Firefox and WebKit, driven through WebDriver
 # at 1280 px, paste 25,000, 25,000, 75,000, 25,000 and 25,000 conversions and report
 # each paste's time and the answer times. Needs npm ci and the web build.
 # Usage: bench/page_long_session.sh [BUILD_DIR] [CHROMIUM_CONVERSIONS]

@@ -2,8 +2,8 @@
 // SPDX-FileCopyrightText: 2026 the Pellumar authors
 
 // Long use of the page, measured inside it so that any driver can run it: the time from
-// Enter to the answer on screen, and a long paste worked through while a timer and
-// (where the engine reports them) long tasks are watched. The functions marked "in the
+// Enter to the answer on screen, and a long paste worked through while a timer and the
+// frames are watched (and, in Chromium, the longest task traced). The functions marked "in the
 // page" are handed to the driver's evaluate with one argument; they use only what the
 // page shows. Shared by the page's tests and bench/page_long_session.sh.
 "use strict";
@@ -61,13 +61,11 @@ function answerTimes(count) {
 }
 
 // In the page: watches, until stopWatching, the longest gap between the runs of a
-// 10 ms timer, with when it ended, the time between frames drawn, and the longest task
-// the engine reports, if it reports any.
+// 10 ms timer, with when it ended, and the time between frames drawn.
 function startWatching() {
   const watch = {
     longestGapMs: 0,
     longestGapEndMs: 0,
-    longestTaskMs: null,
     start: performance.now(),
     timer: 0,
     frames: [],
@@ -91,13 +89,6 @@ function startWatching() {
     if (watch.watching) requestAnimationFrame(frame);
   };
   requestAnimationFrame(frame);
-  if (PerformanceObserver.supportedEntryTypes?.includes("longtask")) {
-    watch.longestTaskMs = 0;
-    watch.observer = new PerformanceObserver((list) => {
-      for (const task of list.getEntries()) watch.longestTaskMs = Math.max(watch.longestTaskMs, task.duration);
-    });
-    watch.observer.observe({ type: "longtask" });
-  }
   window.pellumarWatch = watch;
   return true;
 }
@@ -106,12 +97,10 @@ function stopWatching() {
   const watch = window.pellumarWatch;
   clearTimeout(watch.timer);
   watch.watching = false;
-  watch.observer?.disconnect();
   const frames = watch.frames.sort((a, b) => a - b);
   return {
     longestGapMs: watch.longestGapMs,
     longestGapEndMs: watch.longestGapEndMs,
-    longestTaskMs: watch.longestTaskMs,
     medianFrameMs: frames[Math.floor(frames.length / 2)] ?? 0,
     longestFrameMs: frames[frames.length - 1] ?? 0,
     frames: frames.length,
@@ -368,6 +357,34 @@ async function waitForResults(evaluate, text, count, patience, counter = occurre
   return shown;
 }
 
+// The longest task on the page's main thread while `during` runs, in the thread's own
+// processor time and on the clock, from Chromium's trace under playwright-core. A
+// machine so loaded that the renderer waits for a core stretches a task on the clock,
+// never in processor time, so only processor time says what the page's own work holds.
+async function longestMainThreadTask(browser, page, during) {
+  await browser.startTracing(page, { categories: ["toplevel"] });
+  let trace;
+  try {
+    await during();
+  } finally {
+    trace = JSON.parse((await browser.stopTracing()).toString());
+  }
+  const events = trace.traceEvents ?? trace;
+  const mainThreads = new Set(
+    events
+      .filter((event) => event.ph === "M" && event.name === "thread_name" && event.args.name === "CrRendererMain")
+      .map((event) => `${event.pid}:${event.tid}`),
+  );
+  const longest = { processorMs: 0, clockMs: 0 };
+  for (const event of events) {
+    if (event.ph !== "X" || event.name !== "ThreadControllerImpl::RunTask") continue;
+    if (!mainThreads.has(`${event.pid}:${event.tid}`)) continue;
+    longest.processorMs = Math.max(longest.processorMs, (event.tdur ?? event.dur) / 1000);
+    longest.clockMs = Math.max(longest.clockMs, event.dur / 1000);
+  }
+  return longest;
+}
+
 module.exports = {
   pastedConversion,
   pastedResult,
@@ -390,4 +407,5 @@ module.exports = {
   readWhenResultsAreDrawn,
   scrollUpAcrossChunkEdges,
   waitForResults,
+  longestMainThreadTask,
 };

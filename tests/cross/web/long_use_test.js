@@ -292,28 +292,21 @@ async function main() {
   const startMiB = await rendererMiB(browser, page);
 
   const pasted = longUse.pastedConversion.repeat(conversions);
-  await page.evaluate((text) => {
-    window.pellumarPaste = text;
-  }, pasted);
   await page.evaluate(longUse.startCountingResults, longUse.pastedResult);
   await page.evaluate(longUse.startWatching);
-  const pasteStart = Date.now();
-  await page.evaluate(() => {
-    const data = new DataTransfer();
-    data.setData("text/plain", window.pellumarPaste);
-    delete window.pellumarPaste;
-    document
-      .getElementById("entry")
-      .dispatchEvent(new ClipboardEvent("paste", { clipboardData: data, bubbles: true, cancelable: true }));
+  let pasteStart;
+  const longestTask = await longUse.longestMainThreadTask(browser, page, async () => {
+    pasteStart = Date.now();
+    await page.evaluate(longUse.pasteIntoEntry, pasted);
+    // Counted as they come: a count over the whole transcript would hold the page itself.
+    await longUse.waitForResults(
+      (code, argument) => page.evaluate(code, argument),
+      longUse.pastedResult,
+      conversions,
+      20 * session.patience,
+      longUse.resultsCounted,
+    );
   });
-  // Counted as they come: a count over the whole transcript would hold the page itself.
-  await longUse.waitForResults(
-    (code, argument) => page.evaluate(code, argument),
-    longUse.pastedResult,
-    conversions,
-    20 * session.patience,
-    longUse.resultsCounted,
-  );
   const pasteSeconds = (Date.now() - pasteStart) / 1000;
   const watch = await page.evaluate(longUse.stopWatching);
   const results = await page.evaluate(longUse.resultsCounted);
@@ -335,7 +328,8 @@ async function main() {
 
   console.log(
     `figures: ${conversions} conversions pasted (${(pasteBytes / 1048576).toFixed(2)} MiB) ` +
-      `in ${pasteSeconds.toFixed(1)} s; longest task ${watch.longestTaskMs?.toFixed(0)} ms, longest timer gap ` +
+      `in ${pasteSeconds.toFixed(1)} s; longest task ${longestTask.processorMs.toFixed(0)} ms of processor time ` +
+      `(${longestTask.clockMs.toFixed(0)} ms on the clock), longest timer gap ` +
       `${watch.longestGapMs.toFixed(0)} ms (ending ${(watch.longestGapEndMs / 1000).toFixed(1)} s in), frames ` +
       `${watch.medianFrameMs.toFixed(1)} ms in the median, the longest ${watch.longestFrameMs.toFixed(0)} ms; Enter to ` +
       `answer ${emptyMs.toFixed(1)} ms empty, ${afterMs.toFixed(1)} ms after (${ratio.toFixed(2)} times); renderer ` +
@@ -352,13 +346,14 @@ async function main() {
     `a paste of ${conversions} conversions is answered to its end`,
     `${results} results shown of ${conversions}`,
   );
-  // A freeze such as a queue copied at every line held the tab for tens of seconds; the
-  // limit leaves room for a machine so loaded that the renderer waits for a core.
+  // A freeze such as a queue copied at every line held the tab for tens of seconds. A
+  // task is judged by the processor time it held the page's thread; the timer's limit
+  // leaves room for a machine so loaded that the renderer waits for a core.
   check(
-    watch.longestTaskMs <= 100 && watch.longestGapMs <= 500,
+    longestTask.processorMs <= 100 && watch.longestGapMs <= 500,
     `the page keeps answering during the paste: ` +
-      `no task over 100 ms (longest ${watch.longestTaskMs} ms), no timer late by over 500 ms (longest gap ` +
-      `${watch.longestGapMs.toFixed(0)} ms)`,
+      `no task holds it for over 100 ms of processor time (longest ${longestTask.processorMs.toFixed(0)} ms), ` +
+      `no timer late by over 500 ms (longest gap ${watch.longestGapMs.toFixed(0)} ms)`,
   );
   check(
     ratio <= 3,
