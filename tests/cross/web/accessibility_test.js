@@ -18,6 +18,7 @@ const path = require("node:path");
 const url = require("node:url");
 const session = require("./page_session.js");
 const longUse = require("./long_use.js");
+const { pasteIntoEntry } = require("./page_helpers.js");
 const { menu, endOfRun, check } = session;
 
 const options = session.parseOptions();
@@ -95,15 +96,11 @@ async function main() {
       ]);
       await session.waitForTranscript(console_, (text) => text.endsWith("Please re-enter:"));
       await judge(page, `${where}, in a correction`);
-      await session.typeSteps(console_, [
-        ["Please re-enter:", "30\n"],
-        ["Seconds:", "30\n"],
-        [menu, "3\n"],
-      ]);
+      await session.typeSteps(console_, [["Please re-enter:", "30\n"], ["Seconds:", "30\n"], session.farewellStep]);
       await session.waitForTranscript(console_, (text) => text.endsWith(endOfRun));
       await judge(page, `${where}, after the end`);
       await page.evaluate(longUse.startCountingResults, longUse.pastedResult);
-      await page.evaluate(longUse.pasteIntoEntry, longUse.pastedConversion.repeat(15000));
+      await page.evaluate(pasteIntoEntry, longUse.pastedConversion.repeat(15000));
       await longUse.waitForResults(
         (code, argument) => page.evaluate(code, argument),
         longUse.pastedResult,

@@ -18,6 +18,7 @@ const path = require("node:path");
 const url = require("node:url");
 const session = require("./page_session.js");
 const longUse = require("./long_use.js");
+const { pasteIntoEntry, framesDrawn, withPageHelpers } = require("./page_helpers.js");
 const { menu, decimalPrompt, endOfRun, check } = session;
 
 const options = session.parseOptions();
@@ -42,7 +43,7 @@ function keyByKeyConsole(page) {
 function pasteConsole(page) {
   return {
     transcript: () => page.evaluate(session.pageTranscript),
-    type: (keys) => page.evaluate(longUse.pasteIntoEntry, keys),
+    type: (keys) => page.evaluate(pasteIntoEntry, keys),
   };
 }
 
@@ -103,6 +104,13 @@ async function waitForEnd(console_) {
   await session.waitForTranscript(console_, (text) => text.endsWith(endOfRun));
 }
 
+// The entry that ends the run typed and sent, and the end waited for.
+async function endTheRun(page, keyboard) {
+  await page.keyboard.type(session.endingEntry);
+  await page.keyboard.press("Enter");
+  await waitForEnd(keyboard);
+}
+
 async function startAgainWith(page, console_, how) {
   await waitForEnd(console_);
   await how();
@@ -128,106 +136,37 @@ async function entryIsNamed(page, name) {
   return (await page.getByRole("textbox", { name, exact: true }).count()) === 1;
 }
 
-// From the start of navigation to the frame that shows the prompt: the time by the
-// page's clock, and the processor time of the page's renderer (all its threads), which a
-// load on the machine does not lengthen.
-async function firstPrompt(browser) {
-  const page = await browser.newPage();
-  const devtools = await page.context().newCDPSession(page);
-  await devtools.send("Performance.enable", { timeDomain: "threadTicks" });
-  await page.goto(pageUrl);
-  await page.waitForFunction((text) => document.getElementById("transcript").textContent.endsWith(text), menu, {
-    polling: "raf",
-    timeout: session.patience,
+const statusShown = (page) => page.evaluate(() => document.getElementById("status").textContent);
+const focusedId = (page) => page.evaluate(() => document.activeElement.id);
+
+// What every page of the test asked for and the errors it reported, for the last check.
+const requests = [];
+const pageErrors = [];
+
+// A scenario on a page of its own, at a desktop's size, with the clipboard allowed; the
+// steps get the page and its keyboard at the first menu.
+async function onAFreshPage(browser, name, steps) {
+  await session.scenario(name, async () => {
+    const context = await browser.newContext({ viewport: { width: 1000, height: 760 }, acceptDownloads: true });
+    try {
+      await context.grantPermissions(["clipboard-read", "clipboard-write"]);
+      const page = await context.newPage();
+      page.on("request", (request) => requests.push(request.url()));
+      page.on("console", (message) => {
+        if (message.type() === "error") pageErrors.push(message.text());
+      });
+      page.on("pageerror", (error) => pageErrors.push(String(error)));
+      await page.goto(pageUrl);
+      const keyboard = keyByKeyConsole(page);
+      await session.waitForTranscript(keyboard, (text) => text.endsWith(menu));
+      await steps(page, keyboard);
+    } finally {
+      await context.close();
+    }
   });
-  const ms = await page.evaluate(
-    () => new Promise((resolve) => requestAnimationFrame(() => resolve(performance.now()))),
-  );
-  const { metrics } = await devtools.send("Performance.getMetrics");
-  const processorMs = 1000 * metrics.find((metric) => metric.name === "ProcessTime").value;
-  await page.close();
-  return { ms, processorMs };
 }
 
-// Entries as the page takes them, each where a fault once slipped through, on a fresh
-// page: every comma of a text put in at once is a point; a paste with carriage returns
-// alone for line ends is answered, line by line, and the status counts its lines; the
-// history keeps the newest entries when three pastes pass its size; and a reload asks
-// first after a DMS answer alone.
-async function entriesAsTakenOnAFreshPage(browser) {
-  const page = await browser.newPage({ viewport: { width: 1000, height: 760 } });
-  await page.goto(pageUrl);
-  const keyboard = keyByKeyConsole(page);
-  await session.waitForTranscript(keyboard, (text) => text.endsWith(menu));
-
-  await page.keyboard.insertText("1,5 2,5");
-  const commas = await page.inputValue("#entry");
-  await page.fill("#entry", "");
-  check(commas === "1.5 2.5", "every comma of a text put in at once becomes a point", JSON.stringify(commas));
-
-  await page.keyboard.type("1");
-  await page.keyboard.press("Enter");
-  await session.typeSteps(keyboard, [
-    ["Degrees:", "12\n"],
-    ["Minutes:", "30\n"],
-    ["Seconds:", "30\n"],
-  ]);
-  await session.waitForTranscript(keyboard, (text) => text.endsWith(menu));
-  const asked = await reloadAnswering(page, keyboard);
-  check(asked === "beforeunload", "after a DMS answer alone, a reload asks first", asked);
-
-  const crLines = `2\r${longUse.distinctConversion.split("\n")[1]}\r`.repeat(2);
-  await page.evaluate(longUse.pasteIntoEntry, crLines);
-  const answered = await session.waitForTranscript(keyboard, (text) =>
-    text.endsWith(`${longUse.distinctResult}\n\n\n${menu}`),
-  );
-  const status = await page.evaluate(() => document.getElementById("status").textContent);
-  check(
-    answered.split(longUse.distinctResult).length === 3 && !answered.includes("\r") && status === "Entered 4 lines.",
-    "a paste with carriage returns for line ends is answered line by line, and the page counts its 4 lines",
-    JSON.stringify({ status, end: answered.slice(-300) }),
-  );
-
-  for (const last of ["0.25", "0.5", "0.75"]) {
-    await page.evaluate(longUse.startCountingResults, `${last} degrees = `);
-    await page.evaluate(longUse.pasteIntoEntry, `2\n${last}\n`.repeat(500));
-    await longUse.waitForResults(
-      (code, argument) => page.evaluate(code, argument),
-      `${last} degrees = `,
-      500,
-      10 * session.patience,
-      longUse.resultsCounted,
-    );
-  }
-  await page.focus("#entry");
-  const newest = [];
-  for (let press = 0; press < 20; press += 1) {
-    await page.keyboard.press("ArrowUp");
-    newest.push(await page.inputValue("#entry"));
-  }
-  check(
-    newest[0] === "0.75" && newest.every((line) => line === "2" || line === "0.75"),
-    "after three pastes of 1,000 lines, ArrowUp walks back through the newest entries",
-    JSON.stringify(newest),
-  );
-  await page.close();
-}
-
-async function main() {
-  const browser = await session.launchChromium(chromium, options);
-  const context = await browser.newContext({ viewport: { width: 1000, height: 760 }, acceptDownloads: true });
-  const page = await context.newPage();
-  const requests = [];
-  const consoleErrors = [];
-  page.on("request", (request) => requests.push(request.url()));
-  page.on("console", (message) => {
-    if (message.type() === "error") consoleErrors.push(message.text());
-  });
-  page.on("pageerror", (error) => consoleErrors.push(String(error)));
-  await page.goto(pageUrl);
-  const keyboard = keyByKeyConsole(page);
-  await session.waitForTranscript(keyboard, (text) => text.endsWith(menu));
-
+async function whatThePageIs(page) {
   const facts = await page.evaluate(() => {
     const entry = document.getElementById("entry");
     return {
@@ -249,7 +188,7 @@ async function main() {
   });
   check(
     facts.language === "en" && facts.title !== "" && facts.description !== "" && facts.noscript && facts.inTheBrowser,
-    "the page has a language, a title, a description, a <noscript> message and says it runs " + "in the browser",
+    "the page has a language, a title, a description, a <noscript> message and says it runs in the browser",
     JSON.stringify(facts),
   );
   check(
@@ -286,13 +225,19 @@ async function main() {
     "assistive technology meets the prompt in the log and as the entry's name, and nowhere else",
     JSON.stringify(promptReadAt),
   );
+  check(
+    (await page.evaluate(() => getComputedStyle(document.getElementById("keyboard")).display)) === "none",
+    "a desktop without a touch screen shows no keyboard switch",
+  );
+}
 
-  // The example session, key by key, and the pause, watched frame by frame in the page.
+// The example session, key by key, and the pause, watched frame by frame in the page.
+async function theExampleAndItsPause(page, keyboard) {
   const example = [...session.exampleSteps, session.farewellStep];
   const exampleAtATerminal = session.hostTranscript(options, example);
   await session.typeSteps(keyboard, session.exampleSteps);
   await session.waitForTranscript(keyboard, (text) => text.endsWith(menu));
-  await page.keyboard.type("3");
+  await page.keyboard.type(session.endingEntry);
   const farewellSeen = page
     .waitForFunction(
       (text) =>
@@ -312,7 +257,7 @@ async function main() {
   await page.keyboard.press("Enter");
   check(
     await farewellSeen,
-    "the example session shows as at a terminal, echo included, and the farewell " + "stays while the run pauses",
+    "the example session shows as at a terminal, echo included, and the farewell stays while the run pauses",
   );
   const pausedEntry = await page.evaluate(() => {
     const entry = document.getElementById("entry");
@@ -338,16 +283,10 @@ async function main() {
     "nothing typed during the pause reached the run",
   );
   if (options.screenshot) await page.screenshot({ path: options.screenshot });
+}
 
-  await startAgainWith(page, keyboard, () => page.keyboard.press("Enter"));
-  await session.runShowsAsAtATerminal(options, keyboard, "Backspace erases within the line", [
-    [menu, "1\n"],
-    ["Degrees:", "123\x7f\x7f2\n"],
-    ["Minutes:", "3\x7f30\n"],
-    ["Seconds:", "30\n"],
-    [menu, "3\n"],
-  ]);
-
+async function pastedLines(page, keyboard) {
+  await endTheRun(page, keyboard);
   await startAgainWith(page, keyboard, () => page.click("#restart"));
   const paste = pasteConsole(page);
   const pastedAsTyped = session.hostRun(options, session.pastedSteps);
@@ -355,70 +294,55 @@ async function main() {
   const pastedShown = await session.waitForTranscript(keyboard, (text) => text === pastedAsTyped);
   check(
     pastedShown === pastedAsTyped,
-    "pasted lines are each echoed after the prompt that reads them, " + "as if typed there",
+    "pasted lines are each echoed after the prompt that reads them, as if typed there",
     `shown:\n${pastedShown}\ntyped at a terminal:\n${pastedAsTyped}`,
   );
   await waitForEnd(keyboard);
-  const pastedRun = session.hostRun(options, [
-    [menu, "2\n"],
-    [decimalPrompt, "29.9999\n"],
-    [menu, "3\n"],
-  ]);
-  await paste.type("2\n29.9999\n3\n");
-  await session.showsTranscript(keyboard, pastedRun, "after the end, a paste starts a new run and feeds it");
+  const steps = [[menu, "2\n"], [decimalPrompt, "29.9999\n"], session.farewellStep];
+  await paste.type(steps.map(([, keys]) => keys).join(""));
+  await session.showsTranscript(
+    keyboard,
+    session.hostRun(options, steps),
+    "after the end, a paste starts a new run and feeds it",
+  );
+}
 
-  // Lines pasted after the one that ends a run are kept for the next run, which says so.
-  await startAgainWith(page, keyboard, () => page.keyboard.press("Enter"));
-  await paste.type("2\n12.5\nq\n2\n5\n");
+// Lines pasted after the one that ends a run are kept for the next run, which says so.
+async function linesPastedAfterTheEnd(page, keyboard) {
+  await pasteConsole(page).type("2\n12.5\nq\n2\n5\n");
   const leftOver =
     `${session.hostTranscript(options, [
       [menu, "2\n"],
       [decimalPrompt, "12.5\n"],
       [menu, "q\n"],
     ])}` + `\n\n2 lines entered and not read wait for the next run, which reads them first.\n${endOfRun}`;
-  const leftOverShown = await session.waitForTranscript(keyboard, (text) => text === leftOver);
-  check(
-    leftOverShown === leftOver,
-    "the lines a run did not read are counted at its end",
-    `shown:\n${leftOverShown}\nexpected:\n${leftOver}`,
-  );
+  await session.showsTranscript(keyboard, leftOver, "the lines a run did not read are counted at its end");
   await page.keyboard.press("Enter");
   await session.waitForTranscript(keyboard, (text) => text.endsWith(menu) && text.includes("5 degrees"));
-  await page.keyboard.type("3");
+  await page.keyboard.type(session.endingEntry);
   await page.keyboard.press("Enter");
   await session.showsTranscript(
     keyboard,
-    session.hostRun(options, [
-      [menu, "2\n"],
-      [decimalPrompt, "5\n"],
-      [menu, "3\n"],
-    ]),
+    session.hostRun(options, [[menu, "2\n"], [decimalPrompt, "5\n"], session.farewellStep]),
     "the next run reads them first, echoed after its prompts",
   );
+}
 
-  // Lines pasted during the farewell's pause wait for the next run, and the page says
-  // so. The paste goes in the very frame that finds the run paused, so that a slow
-  // machine cannot let the pause end first.
-  await startAgainWith(page, keyboard, () => page.keyboard.press("Enter"));
-  await page.keyboard.type("3");
+// Lines pasted during the farewell's pause wait for the next run, and the page says
+// so. The paste goes in the very frame that finds the run paused, so that a slow
+// machine cannot let the pause end first.
+async function linesPastedDuringThePause(page, keyboard) {
+  await page.keyboard.type(session.endingEntry);
   await page.keyboard.press("Enter");
+  const steps = [[menu, "2\n"], [decimalPrompt, "12.5\n"], session.farewellStep];
   const pausedPaste = await page.evaluate(
-    (text) =>
-      new Promise((resolve) => {
-        const entry = document.getElementById("entry");
-        const pasteWhenPaused = () => {
-          if (!entry.readOnly) {
-            requestAnimationFrame(pasteWhenPaused);
-            return;
-          }
-          const data = new DataTransfer();
-          data.setData("text/plain", text);
-          entry.dispatchEvent(new ClipboardEvent("paste", { clipboardData: data, bubbles: true, cancelable: true }));
-          resolve({ stillPaused: entry.readOnly, status: document.getElementById("status").textContent });
-        };
-        pasteWhenPaused();
-      }),
-    "2\n12.5\n3\n",
+    withPageHelpers(async (text, helpers) => {
+      const entry = document.getElementById("entry");
+      while (!entry.readOnly) await helpers.framesDrawn(1);
+      helpers.pasteIntoEntry(text);
+      return { stillPaused: entry.readOnly, status: document.getElementById("status").textContent };
+    }),
+    steps.map(([, keys]) => keys).join(""),
   );
   check(
     pausedPaste.stillPaused && /wait for the next run/.test(pausedPaste.status),
@@ -427,24 +351,21 @@ async function main() {
   );
   await session.showsTranscript(
     keyboard,
-    `${session.hostTranscript(options, [[menu, "3\n"]])}` +
+    `${session.hostTranscript(options, [session.farewellStep])}` +
       `\n\n3 lines entered and not read wait for the next run, which reads them first.\n${endOfRun}`,
     "the run paused by the paste counts the lines at its end",
   );
   await page.keyboard.press("Enter");
   await session.showsTranscript(
     keyboard,
-    session.hostRun(options, [
-      [menu, "2\n"],
-      [decimalPrompt, "12.5\n"],
-      [menu, "3\n"],
-    ]),
+    session.hostRun(options, steps),
     "the next run reads the lines pasted during the pause",
   );
+}
 
-  // Each answer comes as new text in the log, and what is there already stays as it
-  // is: assistive technology reads a changed node whole.
-  await startAgainWith(page, keyboard, () => page.keyboard.press("Enter"));
+// Each answer comes as new text in the log, and what is there already stays as it
+// is: assistive technology reads a changed node whole.
+async function answersAreNewNodes(page, keyboard) {
   await page.evaluate(() => {
     window.logChanges = { changed: 0, added: "" };
     new MutationObserver((records) => {
@@ -464,33 +385,35 @@ async function main() {
     "each answer is added to the log as new nodes, none changed",
     JSON.stringify(logChanges),
   );
-  await keyboard.type("3\n");
+}
 
-  // Every run stays, each below a divider; Copy and Save give them all, as shown.
-  await context.grantPermissions(["clipboard-read", "clipboard-write"]);
-  await startAgainWith(page, keyboard, () => page.keyboard.press("Enter"));
+// Every run stays, each below a divider; Copy and Save give them all, as shown; after
+// each tool the keys go to the entry: a 7 typed after Save is there to send.
+async function everyRunKeptAndTheTools(page, keyboard) {
+  for (let ended = 0; ended < 3; ended += 1) {
+    await keyboard.type(`2\n12.5\n${session.endingEntry}\n`);
+    await startAgainWith(page, keyboard, () => page.keyboard.press("Enter"));
+  }
   const runs = await page.evaluate(() =>
-    Array.from(document.querySelectorAll("#transcript > .run"), (view) => ({
-      text: view.textContent,
-      divider: getComputedStyle(view).borderTopStyle,
+    Array.from(document.querySelectorAll("#transcript > .run"), (run) => ({
+      text: run.textContent,
+      divider: getComputedStyle(run).borderTopStyle,
     })),
   );
   check(
-    runs.length >= 6 &&
-      runs.every((view) => view.text.startsWith("Welcome to Pellumar")) &&
-      runs.slice(1).every((view) => view.divider !== "none") &&
+    runs.length === 4 &&
+      runs.every((run) => run.text.startsWith("Welcome to Pellumar")) &&
+      runs.slice(1).every((run) => run.divider !== "none") &&
       runs[0].divider === "none",
     `every run is kept, each after a divider (${runs.length} runs)`,
-    JSON.stringify(runs.map((view) => view.divider)),
+    JSON.stringify(runs.map((run) => run.divider)),
   );
   await page.click("#copy");
   await session.waitForCopyAnswer((code) => page.evaluate(code));
-  const focusAfterCopy = await page.evaluate(() => document.activeElement.id);
+  const focusAfterCopy = await focusedId(page);
   const copied = await page.evaluate(() => navigator.clipboard.readText());
   check(
-    copied === `${runs.map((view) => view.text).join("\n\n")}\n` &&
-      copied.includes(leftOverShown) &&
-      copied.endsWith(`${menu}\n`),
+    copied === `${runs.map((run) => run.text).join("\n\n")}\n` && copied.endsWith(`${menu}\n`),
     "Copy puts every run on the clipboard, as shown",
     copied.slice(-400),
   );
@@ -507,15 +430,9 @@ async function main() {
     ),
     "the tools are buttons and a link, reached by keyboard",
   );
-  // After each tool the keys go to the entry: a 7 typed after Save is there to send.
   await page.keyboard.type("7");
-  const afterSave = await page.evaluate(() => ({
-    focus: document.activeElement.id,
-    value: document.getElementById("entry").value,
-  }));
-  await page.evaluate(() => {
-    document.getElementById("entry").value = "";
-  });
+  const afterSave = { focus: await focusedId(page), value: await page.inputValue("#entry") };
+  await page.fill("#entry", "");
   await page.evaluate(() => {
     window.print = () => {
       window.printAsked = true;
@@ -532,8 +449,12 @@ async function main() {
     "after Copy, Save and Print the keys typed go to the entry",
     JSON.stringify({ focusAfterCopy, afterSave, afterPrint }),
   );
+}
 
-  // Clear empties the transcript but for the prompt, and the run goes on.
+// Clear empties the transcript but for the prompt, and the run goes on; a comma becomes
+// a point, and full-width forms their ASCII ones, as they are typed; ArrowUp and
+// ArrowDown walk the entries sent and keep the line begun.
+async function clearCommasAndTheHistory(page, keyboard) {
   await page.click("#clear");
   const cleared = await page.evaluate(() => ({
     text: document.getElementById("transcript").textContent,
@@ -541,7 +462,6 @@ async function main() {
   }));
   check(cleared.text === menu && cleared.focus === "entry", "Clear leaves only the prompt", JSON.stringify(cleared));
 
-  // A comma becomes a point, and full-width forms their ASCII ones, as they are typed.
   await page.keyboard.type("2");
   await page.keyboard.press("Enter");
   await session.waitForTranscript(keyboard, (text) => text.endsWith(decimalPrompt));
@@ -561,7 +481,7 @@ async function main() {
     [decimalPrompt, "12.5\n"],
     [menu, "2\n"],
     [decimalPrompt, "12.75\n"],
-    [menu, "3\n"],
+    session.farewellStep,
   ]);
   const afterClear = typedAfterClear.slice(
     typedAfterClear.indexOf(menu),
@@ -575,7 +495,6 @@ async function main() {
       `expected:\n${afterClear}`,
   );
 
-  // ArrowUp and ArrowDown walk the entries sent, across runs, and keep the line begun.
   await page.keyboard.type("7");
   const walked = [];
   for (const key of ["ArrowUp", "ArrowUp", "ArrowUp", "ArrowDown", "ArrowDown", "ArrowDown", "ArrowDown"]) {
@@ -587,22 +506,24 @@ async function main() {
     "ArrowUp and ArrowDown walk through the entries sent, back to the line begun",
     JSON.stringify(walked),
   );
-  await page.fill("#entry", "");
+}
 
-  // An entry typed ahead of the program, behind a paste it is still reading, is in the
-  // history at once. All in one task of the page's, so that the program reads none of it
-  // before ArrowUp.
-  const typedAhead = await page.evaluate(() => {
-    const entry = document.getElementById("entry");
-    const data = new DataTransfer();
-    data.setData("text/plain", "2\n0.25\n".repeat(200));
-    entry.dispatchEvent(new ClipboardEvent("paste", { clipboardData: data, bubbles: true, cancelable: true }));
-    entry.value = "1 0 0 7";
-    for (const key of ["Enter", "ArrowUp"]) {
-      entry.dispatchEvent(new KeyboardEvent("keydown", { key, bubbles: true, cancelable: true }));
-    }
-    return { entry: entry.value, echoed: document.getElementById("transcript").textContent.includes("1 0 0 7") };
-  });
+// An entry typed ahead of the program, behind a paste it is still reading, is in the
+// history at once. All in one task of the page's, so that the program reads none of it
+// before ArrowUp.
+async function anEntryTypedAhead(page, keyboard) {
+  const typedAhead = await page.evaluate(
+    withPageHelpers((lines, helpers) => {
+      const entry = document.getElementById("entry");
+      helpers.pasteIntoEntry(lines);
+      entry.value = "1 0 0 7";
+      for (const key of ["Enter", "ArrowUp"]) {
+        entry.dispatchEvent(new KeyboardEvent("keydown", { key, bubbles: true, cancelable: true }));
+      }
+      return { entry: entry.value, echoed: document.getElementById("transcript").textContent.includes("1 0 0 7") };
+    }),
+    "2\n0.25\n".repeat(200),
+  );
   check(
     typedAhead.entry === "1 0 0 7" && !typedAhead.echoed,
     "an entry typed ahead of the program is in the history before the program reads it",
@@ -610,51 +531,54 @@ async function main() {
   );
   await page.fill("#entry", "");
   await session.waitForTranscript(keyboard, (text) => text.endsWith(menu) && text.includes("0d 0m 7s = "));
+}
 
-  // A click on the transcript leaves the keys to the entry; a selection there is copied.
+// A click on the transcript leaves the keys to the entry; a selection there is copied;
+// an empty Enter keeps the prompt as the entry's name.
+async function clicksInTheTranscript(page, keyboard) {
   await page.click("#transcript", { position: { x: 40, y: 30 } });
   await page.keyboard.type("1");
-  const afterClick = {
-    focus: await page.evaluate(() => document.activeElement.id),
-    value: await page.inputValue("#entry"),
-  };
+  const afterClick = { focus: await focusedId(page), value: await page.inputValue("#entry") };
   check(
     afterClick.focus === "entry" && afterClick.value === "1",
-    "keys typed after a click on the transcript go " + "to the entry",
+    "keys typed after a click on the transcript go to the entry",
     JSON.stringify(afterClick),
   );
   await page.fill("#entry", "");
-  await page.evaluate(() => {
+  const selected = await page.evaluate(() => {
     const text = document.querySelector("#transcript .chunk").firstChild;
     document.getSelection().setBaseAndExtent(text, 0, text, 4);
+    return text.data.slice(0, 4);
   });
   await page.dispatchEvent("#transcript", "click");
   await page.keyboard.press("Control+C");
   const selectionCopied = await page.evaluate(() => navigator.clipboard.readText());
   check(
-    selectionCopied === menu.slice(0, 4) && !(await keyboard.transcript()).includes(endOfRun),
+    selectionCopied === selected && !(await keyboard.transcript()).includes(endOfRun),
     "Ctrl+C copies a selection in the transcript, and the run goes on",
-    JSON.stringify(selectionCopied),
+    JSON.stringify({ selectionCopied, selected }),
   );
   await page.focus("#entry");
 
-  // An empty Enter keeps the prompt as the entry's name. Its echo is drawn after the
-  // program has taken the line and asked for the next, which names the entry.
+  // Its echo is drawn after the program has taken the line and asked for the next,
+  // which names the entry.
   await page.keyboard.press("Enter");
   await page.waitForFunction((text) => document.getElementById("transcript").textContent.endsWith(text), `${menu}\n`, {
     polling: "raf",
     timeout: session.patience,
   });
   check(await entryIsNamed(page, menu), "after an empty Enter the entry is still named by the prompt");
+}
 
-  // On paper: every result of the transcript, and none of the controls.
+// On paper: every result of the transcript, and none of the controls. A double click
+// on the newest result copies that line; one on the menu before it selects a word
+// only: the statuses said show it.
+async function printAndDoubleClicks(page, keyboard) {
   const resultLine = "0.5 degrees = 0d 30m 0s.";
-  await paste.type("2\n0.5\n".repeat(30));
+  await pasteConsole(page).type("2\n0.5\n".repeat(30));
   await longUse.waitForResults((code, argument) => page.evaluate(code, argument), resultLine, 30, session.patience);
   session.checkPrinted("", await page.pdf(), resultLine, 30);
 
-  // A double click on the newest result copies that line; one on the menu before it
-  // selects a word only: the statuses said show it.
   const newestResult = (await keyboard.transcript())
     .split("\n")
     .filter((line) => / degrees(\.| = )/.test(line))
@@ -692,32 +616,29 @@ async function main() {
     "a double click on a result copies that line, and one on the menu copies nothing",
     JSON.stringify({ resultCopied, newestResult, statuses }),
   );
+}
 
-  // The manual opens beside the page.
+async function theManual(page) {
   const [manual] = await Promise.all([page.waitForEvent("popup"), page.click("#manual")]);
   await manual.waitForLoadState();
   check((await manual.textContent("body")).includes("EXIT STATUS"), "the Manual link opens the manual");
   await manual.close();
-  check(
-    (await page.evaluate(() => document.activeElement.id)) === "entry",
-    "after the Manual link the keys go to the entry",
-  );
-  check(
-    (await page.evaluate(() => getComputedStyle(document.getElementById("keyboard")).display)) === "none",
-    "a desktop without a touch screen shows no keyboard switch",
-  );
+  check((await focusedId(page)) === "entry", "after the Manual link the keys go to the entry");
+}
 
-  // A reload with results on the page asks first, then keeps the transcript and the
-  // entries' history.
+// A reload with results on the page asks first, then keeps the transcript and the
+// entries' history.
+async function aReload(page, keyboard) {
+  await pasteConsole(page).type("2\n0.5\n");
+  await session.waitForTranscript(keyboard, (text) => text.endsWith(menu) && text.includes("0.5 degrees = "));
   const allRuns = () =>
-    page.evaluate(() => Array.from(document.querySelectorAll("#transcript > .run"), (view) => view.textContent));
+    page.evaluate(() => Array.from(document.querySelectorAll("#transcript > .run"), (run) => run.textContent));
   const runsBeforeReload = await allRuns();
   const asked = await reloadAnswering(page, keyboard);
   const runsAfterReload = await allRuns();
   await page.focus("#entry");
   await page.keyboard.press("ArrowUp");
   const historyAfterReload = await page.inputValue("#entry");
-  await page.fill("#entry", "");
   check(
     asked === "beforeunload" &&
       runsAfterReload.length === 2 &&
@@ -732,11 +653,10 @@ async function main() {
       kept: runsAfterReload[0].slice(-200),
     }),
   );
-  await page.focus("#entry");
-  await page.keyboard.type("3");
-  await page.keyboard.press("Enter");
+}
 
-  await startAgainWith(page, keyboard, () => page.keyboard.press("Enter"));
+// The entry named by each prompt; Tab to Send, which hands the line over; Ctrl+C.
+async function promptsSendAndCtrlC(page, keyboard) {
   await session.typeSteps(keyboard, [[menu, "1\n"]]);
   await session.waitForTranscript(keyboard, (text) => text.endsWith("Degrees:"));
   const namedDegrees = await entryIsNamed(page, "Degrees:");
@@ -747,7 +667,7 @@ async function main() {
     "the entry is named by each prompt it answers (Degrees:, Please re-enter:)",
   );
   await page.keyboard.press("Tab");
-  check((await page.evaluate(() => document.activeElement.id)) === "send", "Tab leaves the entry for the Send button");
+  check((await focusedId(page)) === "send", "Tab leaves the entry for the Send button");
   await page.focus("#entry");
   await page.keyboard.type("12");
   await page.click("#send");
@@ -757,13 +677,13 @@ async function main() {
   await page.keyboard.press("Control+C");
   await waitForEnd(keyboard);
   check((await keyboard.transcript()).endsWith(`Minutes:1^C\n\n${endOfRun}`), "Ctrl+C ends the run at once");
+}
 
-  await startAgainWith(page, keyboard, () => page.keyboard.press("Enter"));
+async function ctrlD(page, keyboard) {
   await session.runShowsAsAtATerminal(options, keyboard, "Ctrl+D on an empty entry ends the input", [
     [menu, "2\n"],
     [decimalPrompt, "\x04"],
   ]);
-
   await startAgainWith(page, keyboard, () => page.keyboard.press("Enter"));
   const handedOverBare = session.hostRun(options, [[menu, "12.5\x04"]]);
   await page.keyboard.type("12.5");
@@ -776,34 +696,11 @@ async function main() {
   await page.keyboard.press("End");
   await page.keyboard.press("Control+D");
   check(stillRunning, "Ctrl+C with text selected copies it and leaves the run going");
-  const handedOverBareShown = await session.waitForTranscript(keyboard, (text) => text === handedOverBare);
-  check(
-    handedOverBareShown === handedOverBare,
-    "Ctrl+D after text hands it over without a line end",
-    `shown:\n${handedOverBareShown}\nat a terminal:\n${handedOverBare}`,
-  );
+  await session.showsTranscript(keyboard, handedOverBare, "Ctrl+D after text hands it over without a line end");
+}
 
-  // Soft keyboards: text committed with no key, compositions, and 229 keys at full speed.
-  const cdp = await page.context().newCDPSession(page);
-  for (const [how, commit] of Object.entries(softKeyboards)) {
-    await startAgainWith(page, keyboard, () => page.keyboard.press("Enter"));
-    await session.runShowsAsAtATerminal(
-      options,
-      softKeyboardConsole(page, cdp, commit),
-      `a soft keyboard's entries arrive once each: ${how}`,
-      [
-        [menu, "2\n"],
-        [decimalPrompt, "1.05\n"],
-        [menu, "1\n"],
-        ["Degrees:", "12\n"],
-        ["Minutes:", "30\n"],
-        ["Seconds:", "30\n"],
-        [menu, "3\n"],
-      ],
-    );
-  }
-
-  // Under forced colours the entry's edge, its caret and the focus ring stay.
+// Under forced colours the entry's edge, its caret and the focus ring stay.
+async function forcedColours(page) {
   await page.emulateMedia({ forcedColors: "active" });
   await page.focus("#entry");
   const forced = await page.evaluate(() => {
@@ -828,12 +725,31 @@ async function main() {
     "under forced colours the focus, the caret and the edges stay visible",
     JSON.stringify(forced),
   );
-  await page.emulateMedia({ forcedColors: "none" });
+}
 
-  const foreign = requests.filter((address) => !address.startsWith("file://"));
-  check(foreign.length === 0, `no request but the page's own files (${requests.length} in all)`, foreign.join("\n"));
-  check(consoleErrors.length === 0, "no error in the browser console", consoleErrors.join("\n"));
+// From the start of navigation to the frame that shows the prompt: the time by the
+// page's clock, and the processor time of the page's renderer (all its threads), which a
+// load on the machine does not lengthen.
+async function firstPrompt(browser) {
+  const page = await browser.newPage();
+  const devtools = await page.context().newCDPSession(page);
+  await devtools.send("Performance.enable", { timeDomain: "threadTicks" });
+  await page.goto(pageUrl);
+  await page.waitForFunction((text) => document.getElementById("transcript").textContent.endsWith(text), menu, {
+    polling: "raf",
+    timeout: session.patience,
+  });
+  const ms = await page.evaluate(framesDrawn, 1);
+  const { metrics } = await devtools.send("Performance.getMetrics");
+  const processorMs = 1000 * metrics.find((metric) => metric.name === "ProcessTime").value;
+  await page.close();
+  return { ms, processorMs };
+}
 
+// The page's weight, and its own work to the first prompt, judged by its processor time,
+// since the time by the clock is what a loaded machine leaves it; that time is shown,
+// and on a quiet machine it is the lesser figure.
+async function weightAndFirstPrompt(browser) {
   const pageDir = path.dirname(path.resolve(options.page));
   // Everything the page may load, worker, manifest and icons included; not the zip's README and license.
   const bytes = fs
@@ -841,9 +757,6 @@ async function main() {
     .filter((name) => !["README.md", "LICENSE"].includes(name))
     .reduce((sum, name) => sum + fs.statSync(path.join(pageDir, name)).size, 0);
   check(bytes <= 240 * 1024, `the page with all it loads weighs ${(bytes / 1024).toFixed(1)} KiB, at most 240 KiB`);
-  // The page's own work to the first prompt is judged by its processor time, since the
-  // time by the clock is what a loaded machine leaves it; that time is shown, and on a
-  // quiet machine it is the lesser figure.
   const loads = [];
   for (let load = 0; load < 5; load += 1) {
     loads.push(await firstPrompt(browser));
@@ -856,7 +769,136 @@ async function main() {
       `at most 300 ms (median of ${loads.length} loads; by the clock ` +
       `${loads.map((load) => load.ms.toFixed(0)).join(", ")} ms after navigation)`,
   );
-  await entriesAsTakenOnAFreshPage(browser);
+}
+
+// Entries as the page takes them, each where a fault once slipped through: every comma
+// of a text put in at once is a point; a reload asks first after a DMS answer alone; a
+// paste with carriage returns alone for line ends is answered, line by line, and the
+// status counts its lines; the history keeps the newest entries when three pastes pass
+// its size.
+async function everyCommaAPoint(page) {
+  await page.keyboard.insertText("1,5 2,5");
+  const commas = await page.inputValue("#entry");
+  check(commas === "1.5 2.5", "every comma of a text put in at once becomes a point", JSON.stringify(commas));
+}
+
+async function aReloadAfterADmsAnswer(page, keyboard) {
+  await session.typeSteps(keyboard, [
+    [menu, "1\n"],
+    ["Degrees:", "12\n"],
+    ["Minutes:", "30\n"],
+    ["Seconds:", "30\n"],
+  ]);
+  await session.waitForTranscript(keyboard, (text) => text.endsWith(menu) && text.includes(" = 12.5083 degrees."));
+  const asked = await reloadAnswering(page, keyboard);
+  check(asked === "beforeunload", "after a DMS answer alone, a reload asks first", asked);
+}
+
+async function carriageReturnLineEnds(page, keyboard) {
+  const crLines = `2\r${longUse.distinctConversion.split("\n")[1]}\r`.repeat(2);
+  await page.evaluate(pasteIntoEntry, crLines);
+  const answered = await session.waitForTranscript(keyboard, (text) =>
+    text.endsWith(`${longUse.distinctResult}\n\n\n${menu}`),
+  );
+  const status = await statusShown(page);
+  check(
+    answered.split(longUse.distinctResult).length === 3 && !answered.includes("\r") && status === "Entered 4 lines.",
+    "a paste with carriage returns for line ends is answered line by line, and the page counts its 4 lines",
+    JSON.stringify({ status, end: answered.slice(-300) }),
+  );
+}
+
+async function theHistoryPastItsSize(page) {
+  for (const last of ["0.25", "0.5", "0.75"]) {
+    await page.evaluate(longUse.startCountingResults, `${last} degrees = `);
+    await page.evaluate(pasteIntoEntry, `2\n${last}\n`.repeat(500));
+    await longUse.waitForResults(
+      (code, argument) => page.evaluate(code, argument),
+      `${last} degrees = `,
+      500,
+      10 * session.patience,
+      longUse.resultsCounted,
+    );
+  }
+  await page.focus("#entry");
+  const newest = [];
+  for (let press = 0; press < 20; press += 1) {
+    await page.keyboard.press("ArrowUp");
+    newest.push(await page.inputValue("#entry"));
+  }
+  check(
+    newest[0] === "0.75" && newest.every((line) => line === "2" || line === "0.75"),
+    "after three pastes of 1,000 lines, ArrowUp walks back through the newest entries",
+    JSON.stringify(newest),
+  );
+}
+
+// Soft keyboards: text committed with no key, compositions, and 229 keys at full speed.
+function softKeyboardScenario(how, commit) {
+  return async (page) => {
+    const cdp = await page.context().newCDPSession(page);
+    await session.runShowsAsAtATerminal(
+      options,
+      softKeyboardConsole(page, cdp, commit),
+      `a soft keyboard's entries arrive once each: ${how}`,
+      [
+        [menu, "2\n"],
+        [decimalPrompt, "1.05\n"],
+        [menu, "1\n"],
+        ["Degrees:", "12\n"],
+        ["Minutes:", "30\n"],
+        ["Seconds:", "30\n"],
+        session.farewellStep,
+      ],
+    );
+  };
+}
+
+async function main() {
+  const browser = await session.launchChromium(chromium, options);
+  const scenarios = {
+    "what the page is": whatThePageIs,
+    "the example session and its pause": theExampleAndItsPause,
+    "Backspace erases within the line": (page, keyboard) =>
+      session.runShowsAsAtATerminal(options, keyboard, "Backspace erases within the line", [
+        [menu, "1\n"],
+        ["Degrees:", "123\x7f\x7f2\n"],
+        ["Minutes:", "3\x7f30\n"],
+        ["Seconds:", "30\n"],
+        session.farewellStep,
+      ]),
+    "pasted lines": pastedLines,
+    "lines pasted after the end": linesPastedAfterTheEnd,
+    "lines pasted during the pause": linesPastedDuringThePause,
+    "answers are new nodes": answersAreNewNodes,
+    "every run kept, and the tools": everyRunKeptAndTheTools,
+    "Clear, commas and the history": clearCommasAndTheHistory,
+    "an entry typed ahead": anEntryTypedAhead,
+    "clicks in the transcript": clicksInTheTranscript,
+    "print and double clicks": printAndDoubleClicks,
+    "the manual": theManual,
+    "a reload": aReload,
+    "prompts, Send and Ctrl+C": promptsSendAndCtrlC,
+    "Ctrl+D": ctrlD,
+    ...Object.fromEntries(
+      Object.entries(softKeyboards).map(([how, commit]) => [
+        `soft keyboard: ${how}`,
+        softKeyboardScenario(how, commit),
+      ]),
+    ),
+    "forced colours": forcedColours,
+    "every comma a point": everyCommaAPoint,
+    "a reload after a DMS answer": aReloadAfterADmsAnswer,
+    "carriage-return line ends": carriageReturnLineEnds,
+    "the history past its size": theHistoryPastItsSize,
+  };
+  for (const [name, steps] of Object.entries(scenarios)) await onAFreshPage(browser, name, steps);
+  await session.scenario("the page's weight and its first prompt", () => weightAndFirstPrompt(browser));
+  await session.scenario("the pages' requests and errors", async () => {
+    const foreign = requests.filter((address) => !address.startsWith("file://"));
+    check(foreign.length === 0, `no request but the page's own files (${requests.length} in all)`, foreign.join("\n"));
+    check(pageErrors.length === 0, "no error in the browser console", pageErrors.join("\n"));
+  });
   await browser.close();
   session.finish("page in Chromium");
 }

@@ -17,6 +17,7 @@ const path = require("node:path");
 const url = require("node:url");
 const session = require("./page_session.js");
 const longUse = require("./long_use.js");
+const { framesDrawn, pasteIntoEntry } = require("./page_helpers.js");
 const { menu, check } = session;
 
 const options = session.parseOptions();
@@ -112,132 +113,130 @@ function checkLayout(where, facts, touch) {
   );
 }
 
-async function main() {
-  const browser = await session.launchChromium(chromium, options);
-  // A long session, so that the transcript must scroll to keep its newest line in view.
-  const steps = [
-    ...session.exampleSteps,
-    [menu, "1\n"],
-    ["Degrees:", "359\n"],
-    ["Minutes:", "75\n"],
-    ["Please re-enter:", "59\n"],
-    ["Seconds:", "59\n"],
-    [menu, "2\n"],
-    [session.decimalPrompt, "0.00001\n"],
-    session.farewellStep,
-  ];
-  const expected = session.hostRun(options, steps);
-  for (const [name, profile] of Object.entries(profiles)) {
-    const context = await browser.newContext(profile);
-    const page = await context.newPage();
-    await page.goto(pageUrl);
-    const console_ = session.keyboardConsole(page);
-    await session.waitForTranscript(console_, (text) => text.endsWith(menu));
-    const start = await page.evaluate(layout);
-    checkLayout(`${name}, at the start`, start, Boolean(profile.hasTouch));
-    const short = profile.viewport.height < 600;
-    check(
-      short ? !start.description && start.headerPx <= 90 : start.description,
-      `${name}: the header ` +
-        `${short ? `keeps its title row, ${start.headerPx} px high, on a screen under 600 px` : "describes the page"}`,
-      JSON.stringify(start),
-    );
-    if (profile.hasTouch) await page.tap("#entry");
-    await session.typeSteps(console_, steps);
-    const shown = await session.waitForTranscript(console_, (text) => text === expected);
-    check(
-      shown === expected,
-      `${name}: a whole session shows as at a terminal`,
-      `shown:\n${shown}\nat a terminal:\n${expected}`,
-    );
-    await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
-    checkLayout(`${name}, at the end`, await page.evaluate(layout), Boolean(profile.hasTouch));
-    if (name === "Pixel 7" && options.screenshot) await page.screenshot({ path: options.screenshot, scale: "css" });
-    await context.close();
-  }
+// A long session, so that the transcript must scroll to keep its newest line in view.
+const longSession = [
+  ...session.exampleSteps,
+  [menu, "1\n"],
+  ["Degrees:", "359\n"],
+  ["Minutes:", "75\n"],
+  ["Please re-enter:", "59\n"],
+  ["Seconds:", "59\n"],
+  [menu, "2\n"],
+  [session.decimalPrompt, "0.00001\n"],
+  session.farewellStep,
+];
 
-  // A 375 px phone, where lines wrap: after pastes of 200, 2,000 and 10,000 conversions,
-  // and after one more Enter, the newest line and the prompt are in view.
-  {
-    const phone = await browser.newContext({
-      viewport: { width: 375, height: 667 },
-      deviceScaleFactor: 2,
-      isMobile: true,
-      hasTouch: true,
-    });
-    const page = await phone.newPage();
-    await page.goto(pageUrl);
-    const console_ = session.keyboardConsole(page);
-    await session.waitForTranscript(console_, (text) => text.endsWith(menu));
-    const evaluate = (code, argument) => page.evaluate(code, argument);
-    const twoFrames = () =>
-      page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
-    const quiet = await page.evaluate(layout);
-    for (const count of [200, 2000, 10000]) {
-      await evaluate(longUse.startCountingResults, longUse.pastedResult);
-      await page.evaluate(longUse.pasteIntoEntry, longUse.pastedConversion.repeat(count));
-      const shown = await longUse.waitForResults(
-        evaluate,
-        longUse.pastedResult,
-        count,
-        10 * session.patience,
-        longUse.resultsCounted,
-      );
-      await twoFrames();
-      const facts = await page.evaluate(layout);
-      const newest = await page.evaluate(longUse.newestInView);
-      check(
-        shown === count && facts.newestLineInView && newest.inView,
-        `a 375 px phone: after a paste of ${count} conversions the newest line and the entry are in view`,
-        JSON.stringify({ shown, expected: count, ...facts, ...newest }),
-      );
-      check(
-        facts.status !== "" && facts.statusOnTop && facts.consoleBox === quiet.consoleBox,
-        `a 375 px phone: ` +
-          `the status line "${facts.status}" shows above the transcript and leaves the console where it was`,
-        JSON.stringify({ quiet: quiet.consoleBox, ...facts }),
-      );
-    }
-    await page.press("#entry", "Enter");
-    await page.waitForFunction(
-      (text) => document.getElementById("transcript").textContent.endsWith(text),
-      `${menu}\n`,
-      { polling: "raf", timeout: session.patience },
+// A whole session on a device of the profiles, its layout looked at before and after.
+async function aSessionOn(browser, name, profile, expected) {
+  const context = await browser.newContext(profile);
+  const page = await context.newPage();
+  await page.goto(pageUrl);
+  const console_ = session.keyboardConsole(page);
+  await session.waitForTranscript(console_, (text) => text.endsWith(menu));
+  const start = await page.evaluate(layout);
+  checkLayout(`${name}, at the start`, start, Boolean(profile.hasTouch));
+  const short = profile.viewport.height < 600;
+  check(
+    short ? !start.description && start.headerPx <= 90 : start.description,
+    `${name}: the header ` +
+      `${short ? `keeps its title row, ${start.headerPx} px high, on a screen under 600 px` : "describes the page"}`,
+    JSON.stringify(start),
+  );
+  if (profile.hasTouch) await page.tap("#entry");
+  await session.typeSteps(console_, longSession);
+  const shown = await session.waitForTranscript(console_, (text) => text === expected);
+  check(
+    shown === expected,
+    `${name}: a whole session shows as at a terminal`,
+    `shown:\n${shown}\nat a terminal:\n${expected}`,
+  );
+  await page.evaluate(framesDrawn, 2);
+  checkLayout(`${name}, at the end`, await page.evaluate(layout), Boolean(profile.hasTouch));
+  if (name === "Pixel 7" && options.screenshot) await page.screenshot({ path: options.screenshot, scale: "css" });
+  await context.close();
+}
+
+// A 375 px phone, where lines wrap: after pastes of 200, 2,000 and 10,000 conversions,
+// and after one more Enter, the newest line and the prompt are in view.
+async function aPhoneWhereLinesWrap(browser) {
+  const phone = await browser.newContext({
+    viewport: { width: 375, height: 667 },
+    deviceScaleFactor: 2,
+    isMobile: true,
+    hasTouch: true,
+  });
+  const page = await phone.newPage();
+  await page.goto(pageUrl);
+  const console_ = session.keyboardConsole(page);
+  await session.waitForTranscript(console_, (text) => text.endsWith(menu));
+  const evaluate = (code, argument) => page.evaluate(code, argument);
+  const twoFrames = () => page.evaluate(framesDrawn, 2);
+  const quiet = await page.evaluate(layout);
+  for (const count of [200, 2000, 10000]) {
+    await evaluate(longUse.startCountingResults, longUse.pastedResult);
+    await page.evaluate(pasteIntoEntry, longUse.pastedConversion.repeat(count));
+    const shown = await longUse.waitForResults(
+      evaluate,
+      longUse.pastedResult,
+      count,
+      10 * session.patience,
+      longUse.resultsCounted,
     );
     await twoFrames();
-    const afterEnter = { ...(await page.evaluate(layout)), ...(await page.evaluate(longUse.newestInView)) };
+    const facts = await page.evaluate(layout);
+    const newest = await page.evaluate(longUse.newestInView);
     check(
-      afterEnter.newestLineInView && afterEnter.inView,
-      "a 375 px phone: after one more Enter the newest line is in view",
-      JSON.stringify(afterEnter),
+      shown === count && facts.newestLineInView && newest.inView,
+      `a 375 px phone: after a paste of ${count} conversions the newest line and the entry are in view`,
+      JSON.stringify({ shown, expected: count, ...facts, ...newest }),
     );
-
-    // Where lines wrap, most chunks were never laid out: scrolling back moves the lines
-    // evenly across their edges all the same.
-    await evaluate(longUse.installReading);
-    const scrolled = await evaluate(longUse.scrollUpAcrossChunkEdges, 3);
     check(
-      scrolled.moves.length === 24 && scrolled.moves.every((move) => Math.abs(move) <= 2),
-      `a 375 px phone: scrolled up ${scrolled.step} px at a time across 3 edges of chunks, the lines move by the ` +
-        "step each time",
-      JSON.stringify(scrolled),
+      facts.status !== "" && facts.statusOnTop && facts.consoleBox === quiet.consoleBox,
+      `a 375 px phone: ` +
+        `the status line "${facts.status}" shows above the transcript and leaves the console where it was`,
+      JSON.stringify({ quiet: quiet.consoleBox, ...facts }),
     );
-
-    // A tap on the keyboard switch leaves the keys to the entry, both ways.
-    const focusAfterTaps = [];
-    for (let tap = 0; tap < 2; tap += 1) {
-      await page.tap("#keyboard");
-      focusAfterTaps.push(await evaluate(() => document.activeElement.id));
-    }
-    check(
-      focusAfterTaps.every((id) => id === "entry"),
-      "a 375 px phone: after each tap on the keyboard switch " + "the entry has the focus",
-      JSON.stringify(focusAfterTaps),
-    );
-    await phone.close();
   }
+  await page.press("#entry", "Enter");
+  await page.waitForFunction((text) => document.getElementById("transcript").textContent.endsWith(text), `${menu}\n`, {
+    polling: "raf",
+    timeout: session.patience,
+  });
+  await twoFrames();
+  const afterEnter = { ...(await page.evaluate(layout)), ...(await page.evaluate(longUse.newestInView)) };
+  check(
+    afterEnter.newestLineInView && afterEnter.inView,
+    "a 375 px phone: after one more Enter the newest line is in view",
+    JSON.stringify(afterEnter),
+  );
 
-  // A phone in landscape whose soft keyboard takes half the screen: the viewport that is left.
+  // Where lines wrap, most chunks were never laid out: scrolling back moves the lines
+  // evenly across their edges all the same.
+  await evaluate(longUse.installReading);
+  const scrolled = await evaluate(longUse.scrollUpAcrossChunkEdges, 3);
+  check(
+    scrolled.moves.length === 24 && scrolled.moves.every((move) => Math.abs(move) <= 2),
+    `a 375 px phone: scrolled up ${scrolled.step} px at a time across 3 edges of chunks, the lines move by the ` +
+      "step each time",
+    JSON.stringify(scrolled),
+  );
+
+  // A tap on the keyboard switch leaves the keys to the entry, both ways.
+  const focusAfterTaps = [];
+  for (let tap = 0; tap < 2; tap += 1) {
+    await page.tap("#keyboard");
+    focusAfterTaps.push(await evaluate(() => document.activeElement.id));
+  }
+  check(
+    focusAfterTaps.every((id) => id === "entry"),
+    "a 375 px phone: after each tap on the keyboard switch " + "the entry has the focus",
+    JSON.stringify(focusAfterTaps),
+  );
+  await phone.close();
+}
+
+// A phone in landscape whose soft keyboard takes half the screen: the viewport that is left.
+async function landscapeWithTheKeyboardOpen(browser) {
   const landscape = devices["Pixel 7 landscape"];
   const context = await browser.newContext({
     ...landscape,
@@ -251,7 +250,7 @@ async function main() {
     ["Degrees:", "-5\n"],
   ]);
   await session.waitForTranscript(console_, (text) => text.endsWith("Please re-enter:"));
-  await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+  await page.evaluate(framesDrawn, 2);
   const opened = await page.evaluate(layout);
   checkLayout("Pixel 7 in landscape with its keyboard open", opened, true);
   check(!opened.description, "with the keyboard open, the header keeps its title row", JSON.stringify(opened));
@@ -285,6 +284,17 @@ async function main() {
     "one tap switches to letters and back, the entry keeps the focus, and in forced colours the states differ",
     JSON.stringify({ decimalKeys, letters, decimalAgain }),
   );
+  await context.close();
+}
+
+async function main() {
+  const browser = await session.launchChromium(chromium, options);
+  const expected = session.hostRun(options, longSession);
+  for (const [name, profile] of Object.entries(profiles)) {
+    await session.scenario(name, () => aSessionOn(browser, name, profile, expected));
+  }
+  await session.scenario("a 375 px phone", () => aPhoneWhereLinesWrap(browser));
+  await session.scenario("a phone in landscape", () => landscapeWithTheKeyboardOpen(browser));
   await browser.close();
   session.finish("page on phones and tablets");
 }

@@ -154,6 +154,8 @@ async function paste(browser, text) {
   await browser.type("^v");
 }
 
+// From the file system: the example session and its pause, a paste, a new run, a comma
+// and the history across runs.
 async function fromTheFileSystem(browser, engine) {
   const console_ = consoleOf(browser);
   await browser.goto(url.pathToFileURL(path.resolve(options.page)).href);
@@ -161,7 +163,7 @@ async function fromTheFileSystem(browser, engine) {
   await session.typeSteps(console_, session.exampleSteps);
   await session.waitForTranscript(console_, (text) => text.endsWith(menu));
   const enterSent = Date.now(); // before the keys go, so that a slow machine only lengthens the pause seen
-  await browser.type("3\n");
+  await browser.type(session.farewellStep[1]);
   const shown = await session.waitForTranscript(console_, (text) => text.endsWith(endOfRun));
   const pausedMs = Date.now() - enterSent;
   check(
@@ -216,14 +218,18 @@ async function fromTheFileSystem(browser, engine) {
     walked.push(await browser.evaluate(() => document.getElementById("entry").value));
   }
   check(
-    JSON.stringify(walked) === JSON.stringify(["12.5", "2", "3", "2"]),
+    JSON.stringify(walked) === JSON.stringify(["12.5", "2", session.endingEntry, "2"]),
     `${engine}: ArrowUp and ArrowDown walk through the entries sent, across runs`,
     JSON.stringify(walked),
   );
   await browser.evaluate(() => {
     document.getElementById("entry").value = "";
   });
+}
 
+// On the same page: Copy, Print and a reload.
+async function copyPrintAndReload(browser, engine) {
+  const console_ = consoleOf(browser);
   // Copy, then the clipboard pasted into a text area of the test's own.
   await browser.click("copy");
   await session.waitForCopyAnswer(browser.evaluate);
@@ -268,7 +274,10 @@ async function fromTheFileSystem(browser, engine) {
     `${engine}: a reload keeps the transcript${browser.dialogs === undefined ? "" : ", after asking"}`,
     JSON.stringify({ runs: runsAfterReload.length, dialogs: browser.dialogs, kept: runsAfterReload[0].slice(-200) }),
   );
+}
 
+// On the same page: long use, and the page's find across it.
+async function longUseAt1280px(browser, engine) {
   // Long use at 1280 px: pastes of 25,000 conversions on a page that has next to none,
   // then 75,000 more, then 25,000 again after 125,000, each answered to its end; the
   // last as quick as the first, in the browser's processor time, which a busy machine
@@ -336,7 +345,10 @@ async function fromTheFileSystem(browser, engine) {
     JSON.stringify({ findFocused, ...found }),
   );
   await browser.evaluate(() => document.getElementById("entry").focus());
+}
 
+// On the same page, then as narrow as a phone: scrolling, reading back, and the focus.
+async function narrowAndReadingBack(browser, engine) {
   // As narrow as a phone, where lines wrap (WebKit's MiniBrowser keeps its window at
   // least 447 px wide): after a paste of 2,000 conversions the newest line and the
   // entry are in view.
@@ -442,7 +454,9 @@ async function main() {
     if (options["long-paste"]) {
       await aLongPaste(browser, engine, Number(options["long-paste"]));
     } else {
-      await fromTheFileSystem(browser, engine);
+      for (const part of [fromTheFileSystem, copyPrintAndReload, longUseAt1280px, narrowAndReadingBack]) {
+        await part(browser, engine);
+      }
       await served(browser, engine);
     }
   } finally {

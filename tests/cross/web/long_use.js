@@ -8,6 +8,8 @@
 // page shows. Shared by the page's tests and bench/page_long_session.sh.
 "use strict";
 
+const { withPageHelpers } = require("./page_helpers.js");
+
 // A conversion as the paste enters it and the result line it must leave.
 const pastedConversion = "2\n12.5\n";
 const pastedResult = "12.5 degrees = 12d 30m 0s.";
@@ -15,28 +17,17 @@ const pastedResult = "12.5 degrees = 12d 30m 0s.";
 const distinctConversion = "2\n17.25\n";
 const distinctResult = "17.25 degrees = 17d 15m 0s.";
 
-// In the page: text pasted into the entry, as the clipboard's paste event brings it.
-function pasteIntoEntry(text) {
-  const data = new DataTransfer();
-  data.setData("text/plain", text);
-  document
-    .getElementById("entry")
-    .dispatchEvent(new ClipboardEvent("paste", { clipboardData: data, bubbles: true, cancelable: true }));
-  return true;
-}
-
 // In the page: the median time from Enter on "12.5" at the decimal prompt to the frame
 // after the one that shows its answer, over `count` conversions typed in the entry.
-function answerTimes(count) {
+function answerTimes(count, { framesDrawn }) {
   const entry = document.getElementById("entry");
   const lastText = () => {
     let node = document.getElementById("transcript");
     while (node.lastChild) node = node.lastChild;
     return node.nodeType === Node.TEXT_NODE ? node.data : "";
   };
-  const frame = () => new Promise((resolve) => requestAnimationFrame(resolve));
   const until = async (ending) => {
-    while (!lastText().endsWith(ending)) await frame();
+    while (!lastText().endsWith(ending)) await framesDrawn(1);
   };
   const enter = (text) => {
     entry.value = text;
@@ -48,11 +39,11 @@ function answerTimes(count) {
       await until("terminates:");
       enter("2");
       await until("decimal:");
-      await frame();
+      await framesDrawn(1);
       const start = performance.now();
       enter("12.5");
       await until("terminates:");
-      await frame();
+      await framesDrawn(1);
       times.push(performance.now() - start);
     }
     times.sort((a, b) => a - b);
@@ -181,11 +172,9 @@ function newestInView() {
 
 // In the page: one press of "Show the first lines", and the line shown then at the
 // transcript's top, with whether any earlier line is still hidden.
-async function showTheFirstLines() {
-  const frame = () => new Promise((resolve) => requestAnimationFrame(resolve));
+async function showTheFirstLines(_, { framesDrawn }) {
   document.getElementById("show-first").click();
-  await frame();
-  await frame();
+  await framesDrawn(2);
   const top = document.getElementById("transcript").getBoundingClientRect();
   const shown = document.elementFromPoint(top.left + 20, top.top + 12);
   return {
@@ -233,8 +222,8 @@ function foundPlace() {
 // In the page: what the reader's functions below share, installed once a page load, as a
 // driver sends each function as its text alone. The place read, a character a quarter
 // down the console, found by caretRangeFromPoint, or caretPositionFromPoint in Firefox;
-// and a wait of some frames.
-function installReading() {
+// and a wait until the lines scrolled to are laid out.
+function installReading(_, { framesDrawn }) {
   const box = document.getElementById("console");
   window.pellumarPlaceRead = () => {
     const bounds = box.getBoundingClientRect();
@@ -256,14 +245,11 @@ function installReading() {
     place.setEnd(text, at + 1);
     return place;
   };
-  window.pellumarFrames = async (count) => {
-    for (let index = 0; index < count; index += 1) await new Promise((resolve) => requestAnimationFrame(resolve));
-  };
   // Until the lines scrolled to are laid out, which an engine may leave to a later frame:
   // the transcript's height holds for 3 frames.
   window.pellumarLaidOut = async () => {
     for (let same = 0, height = -1, frames = 0; same < 3 && frames < 120; frames += 1) {
-      await window.pellumarFrames(1);
+      await framesDrawn(1);
       same = box.scrollHeight === height ? same + 1 : 0;
       height = box.scrollHeight;
     }
@@ -390,8 +376,7 @@ module.exports = {
   pastedResult,
   distinctConversion,
   distinctResult,
-  pasteIntoEntry,
-  answerTimes,
+  answerTimes: withPageHelpers(answerTimes),
   startWatching,
   stopWatching,
   occurrences,
@@ -399,9 +384,9 @@ module.exports = {
   startCountingResults,
   resultsCounted,
   newestInView,
-  showTheFirstLines,
+  showTheFirstLines: withPageHelpers(showTheFirstLines),
   foundPlace,
-  installReading,
+  installReading: withPageHelpers(installReading),
   noteReadingPlace,
   readingPlaceNow,
   readWhenResultsAreDrawn,

@@ -19,6 +19,7 @@ const path = require("node:path");
 const url = require("node:url");
 const session = require("./page_session.js");
 const longUse = require("./long_use.js");
+const { framesDrawn, pasteIntoEntry } = require("./page_helpers.js");
 const { menu, check } = session;
 
 const options = session.parseOptions();
@@ -108,7 +109,7 @@ async function theWindowMoves(page) {
     polling: "raf",
     timeout: session.patience,
   });
-  await evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+  await evaluate(framesDrawn, 2);
   const newest = await evaluate(longUse.newestInView);
   check(
     presses > 0 && newest.inView,
@@ -125,7 +126,7 @@ async function theWindowMoves(page) {
   await evaluate(longUse.installReading);
   await evaluate(longUse.startCountingResults, longUse.pastedResult);
   await evaluate(longUse.readWhenResultsAreDrawn, [100, 2400]);
-  await evaluate(longUse.pasteIntoEntry, longUse.pastedConversion.repeat(more));
+  await evaluate(pasteIntoEntry, longUse.pastedConversion.repeat(more));
   const { place: placeBefore, resultsThen } = await evaluate(() => window.pellumarReadingStarted);
   const shown =
     (await longUse.waitForResults(
@@ -249,7 +250,7 @@ function storageTakes() {
 // lines left out, and it says how many lines entered were not read.
 async function aReloadKeepsWhatFits(page) {
   page.on("dialog", (dialog) => dialog.accept());
-  await page.evaluate(longUse.pasteIntoEntry, longUse.pastedConversion.repeat(20000));
+  await page.evaluate(pasteIntoEntry, longUse.pastedConversion.repeat(20000));
   await page.reload();
   await session.waitForTranscript({ transcript: () => page.evaluate(session.pageTranscript) }, (text) =>
     text.endsWith(menu),
@@ -285,7 +286,7 @@ async function main() {
     text.endsWith(menu),
   );
   const emptyMs = await page.evaluate(longUse.answerTimes, answers);
-  await page.evaluate(longUse.pasteIntoEntry, longUse.distinctConversion);
+  await page.evaluate(pasteIntoEntry, longUse.distinctConversion);
   await session.waitForTranscript({ transcript: () => page.evaluate(session.pageTranscript) }, (text) =>
     text.endsWith(`${longUse.distinctResult}\n\n\n${menu}`),
   );
@@ -297,7 +298,7 @@ async function main() {
   let pasteStart;
   const longestTask = await longUse.longestMainThreadTask(browser, page, async () => {
     pasteStart = Date.now();
-    await page.evaluate(longUse.pasteIntoEntry, pasted);
+    await page.evaluate(pasteIntoEntry, pasted);
     // Counted as they come: a count over the whole transcript would hold the page itself.
     await longUse.waitForResults(
       (code, argument) => page.evaluate(code, argument),

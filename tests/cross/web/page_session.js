@@ -18,6 +18,8 @@ const readline = require("node:readline");
 const menu = "Please enter 1 for DMS->Dec, or a 2 for Dec->DMS, anything else terminates:";
 const decimalPrompt = "Please enter the degrees as decimal:";
 const endOfRun = "The run has ended. Press Enter or the button below to start a new one.";
+// The menu's entry that ends a run, as the tests send it.
+const endingEntry = "3";
 const patience = 60000; // only a fault uses it up
 
 // --name value pairs; a name given twice keeps both values, in order.
@@ -32,10 +34,27 @@ function parseOptions(argv = process.argv.slice(2)) {
 
 let failures = 0;
 
+// A failed check ends the part of the test it is in (a scenario, or else the test),
+// so that no later step waits out its patience on a page already known to be wrong.
+class CheckFailed extends Error {}
+
 function check(condition, what, detail = "") {
   console.log(`${condition ? "ok" : "FAILED"}: ${what}${condition || !detail ? "" : "\n" + detail}`);
-  if (!condition) failures += 1;
-  return condition;
+  if (!condition) {
+    failures += 1;
+    throw new CheckFailed(what);
+  }
+  return true;
+}
+
+// A named part of a test: a failed check ends it, and the test goes on with the next.
+async function scenario(name, steps) {
+  try {
+    await steps();
+  } catch (error) {
+    if (!(error instanceof CheckFailed)) throw error;
+    console.log(`(the scenario "${name}" ends at its failed check)`);
+  }
 }
 
 // A browser that crashes, or whose driver loses it, is no verdict on the page: the
@@ -57,6 +76,10 @@ const browserLost = new RegExp(
 function run(main) {
   const attempt = (mayRetry) =>
     main().catch((error) => {
+      if (error instanceof CheckFailed) {
+        console.log(`the test ends at its failed check: ${failures} FAILED`);
+        process.exit(1);
+      }
       if (mayRetry && browserLost.test(String(error))) {
         console.log(`the browser was lost (${String(error).split("\n")[0]}); running the test once more`);
         failures = 0;
@@ -166,7 +189,7 @@ const exampleSteps = [
   [menu, "2\n"],
   [decimalPrompt, "1.05\n"],
 ];
-const farewellStep = [menu, "3\n"];
+const farewellStep = [menu, `${endingEntry}\n`];
 
 // A block of lines to paste, as each is typed after the prompt that reads it: both
 // conversions, several numbers on a line, and a correction. A prompt that comes twice
@@ -180,7 +203,7 @@ const pastedSteps = [
   ["Please re-enter:", "0\n"],
   ["Minutes:", "0\n"],
   ["Seconds:", "0\n"],
-  [menu, "3\n"],
+  farewellStep,
 ];
 const pastedLines = pastedSteps.map(([, keys]) => keys).join("");
 
@@ -285,9 +308,11 @@ module.exports = {
   menu,
   decimalPrompt,
   endOfRun,
+  endingEntry,
   patience,
   parseOptions,
   check,
+  scenario,
   finish,
   run,
   pageTranscript,
