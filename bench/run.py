@@ -5,13 +5,13 @@
 """Measures the calculator on a file of conversions against the floor of copying its output.
 
 Generates a reproducible input of N conversions (half DMS to decimal, half decimal to
-DMS, one a line, then 3) and runs the calculator on it and `cat` on the output it
+DMS, one a line, then the entry that ends the run) and runs the calculator on it and `cat` on the output it
 produced, in turn, several times, with standard output to a file, to a pipe drained by
 another cat and to /dev/null: the CPU time of each pair's calculator over its cat's is
 the ratio to the floor, of which the median is reported, with the medians of CPU time
 (user and sys apart), wall time and conversions per second. Then it compares peak
 memory for 1 conversion, N conversions and one 150 MiB line of digits at the decimal
-prompt, times a run answered with 3, and counts the instructions of a conversion with
+prompt, times a run ended at once, and counts the instructions of a conversion with
 callgrind, on a mixed file and on a file of each kind alone. Figures are printed; only
 the instruction counts are judged, and only when asked (--check-budget).
 """
@@ -27,6 +27,7 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests"))
 from conversions import generate  # noqa: E402  the generator the tests use too
+from program_entries import ENDING_ENTRY  # noqa: E402
 
 # Instructions a conversion may take in the shipped x86_64 Linux build (the preset
 # linux-x86_64: g++ Release with Debian's hardening flags), as counted by callgrind on
@@ -45,7 +46,7 @@ def generate_long_line(path, mebibytes):
         block = "7" * (1 << 20)
         for _ in range(mebibytes):
             out.write(block)
-        out.write("\n1.5\n3\n")
+        out.write(f"\n1.5\n{ENDING_ENTRY}\n")
 
 
 def timed(command, stdin, stdout):
@@ -146,17 +147,17 @@ def instructions_by_source_file(profile):
 
 def instructions_per_conversion(program, work, top, kind, by_file):
     """Instructions for INSTRUCTION_CONVERSIONS conversions of the kind less those of a
-    run answered with 3 (start-up, banner and farewell), per conversion."""
+    run ended at once (start-up, banner and farewell), per conversion."""
     entries = os.path.join(work, f"instruction_entries_{kind}.txt")
     generate(entries, INSTRUCTION_CONVERSIONS, kind=kind)
-    menu_exit = os.path.join(work, "instruction_three.txt")
+    menu_exit = os.path.join(work, "instruction_ended_at_once.txt")
     with open(menu_exit, "w") as out:
-        out.write("3\n")
+        out.write(f"{ENDING_ENTRY}\n")
     total, profile = callgrind_instructions(program, entries, work, f"conversions_{kind}")
-    base, base_profile = callgrind_instructions(program, menu_exit, work, "three")
+    base, base_profile = callgrind_instructions(program, menu_exit, work, "ended_at_once")
     per_conversion = (total - base) / INSTRUCTION_CONVERSIONS
     print(f"  instructions, {KIND_NAMES[kind]}: {per_conversion:.1f} a conversion ({total:,} for "
-          f"{INSTRUCTION_CONVERSIONS:,} conversions, {base:,} for a run answered with 3); "
+          f"{INSTRUCTION_CONVERSIONS:,} conversions, {base:,} for a run ended at once); "
           f"budget {INSTRUCTION_BUDGETS[kind]}")
     if by_file:
         counts = instructions_by_source_file(profile)
@@ -205,25 +206,25 @@ def measure_time_and_memory(arguments, work):
           f"{arguments.long_line_mib} MiB line {peak_long} KiB  "
           f"(largest {max(peak_one, peak_many, peak_long) / min(peak_one, peak_many, peak_long) - 1:+.1%})")
 
-    menu_exit = os.path.join(work, "three.txt")
+    menu_exit = os.path.join(work, "ended_at_once.txt")
     with open(menu_exit, "w") as out:
-        out.write("3\n")
+        out.write(f"{ENDING_ENTRY}\n")
     exit_cpu, exit_wall, _ = median_timing(min(arguments.runs, 3), [arguments.shipped], menu_exit, output)
-    print(f"  run answered with 3: cpu {exit_cpu * 1000:.1f} ms  wall {exit_wall:.3f} s")
+    print(f"  run ended at once: cpu {exit_cpu * 1000:.1f} ms  wall {exit_wall:.3f} s")
     if arguments.static:
         memory = {}
         for name, program in (("dynamic", arguments.shipped), ("static", arguments.static)):
             memory[name] = (median_peak_memory(min(arguments.runs, 3), [program], menu_exit, output),
                             median_peak_memory(min(arguments.runs, 3), [program], entries, output))
-        print(f"  peak memory, run answered with 3 and {arguments.conversions} conversions: "
-              + "  ".join(f"{name} {three} KiB and {many} KiB" for name, (three, many) in memory.items()))
+        print(f"  peak memory, run ended at once and {arguments.conversions} conversions: "
+              + "  ".join(f"{name} {ended} KiB and {many} KiB" for name, (ended, many) in memory.items()))
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--program", default="build/pellumar_without_pause",
                         help="calculator to run (default: the build without the farewell pause)")
-    parser.add_argument("--shipped", default="build/pellumar", help="calculator with the pause, for the run answered with 3")
+    parser.add_argument("--shipped", default="build/pellumar", help="calculator with the pause, for the run ended at once")
     parser.add_argument("--static", help="the statically linked calculator, whose memory is shown beside the other's")
     parser.add_argument("--conversions", type=int, default=1_000_000)
     parser.add_argument("--runs", type=int, default=5)

@@ -2,9 +2,11 @@
 # SPDX-FileCopyrightText: 2026 the Pellumar authors
 
 """Reproducible files of conversions, for the tests of cross builds and the benchmark:
-half DMS to decimal, half decimal to DMS (or one kind alone), one a line, then 3."""
+half DMS to decimal, half decimal to DMS (or one kind alone), one a line, then the entry that ends the run."""
 
 import random
+
+from program_entries import ENDING_ENTRY
 
 KINDS = ("mixed", "dms", "decimal")
 
@@ -28,4 +30,4 @@ def generate(path, conversions, seed=1200, kind="mixed"):
             else:
                 digits = rng.randrange(1, 7)
                 out.write(f"2 {rng.randrange(30)}.{rng.randrange(10**digits):0{digits}d}\n")
-        out.write("3\n")
+        out.write(f"{ENDING_ENTRY}\n")

@@ -53,6 +53,9 @@ const std::string degree_rule = "\nYour entry must be greater than or equal to z
 const std::string sixty_rule = "\nYour entry must be greater than or equal to zero, and less than 60. " + re_enter;
 const std::string thirty_rule = "\nYour entry must be greater than or equal to zero, and less than 30. " + re_enter;
 const std::string farewell = "Good bye!";
+// The menu entry that ends a run, as the tests send it; written {end} in the sessions'
+// inputs and in tests/sessions/long_entries.tsv.
+const std::string ending_entry = "3";
 
 // A check that something shows before the pause, or that a failure ends the run
 // without it, runs the build whose pause is long and gives itself half of that pause:
@@ -220,6 +223,19 @@ std::string decimal_result(const std::string& decimal, const std::string& dms)
     return "\n" + decimal + " degrees = " + dms + ".\n";
 }
 
+// Each place of text in a template (a session's input below, or one of
+// tests/sessions/long_entries.tsv) replaced by what it stands for.
+std::string expanded(std::string text, const std::vector<std::pair<std::string, std::string>>& places)
+{
+    for (const auto& [place, replacement] : places) {
+        for (std::size_t at = text.find(place); at != std::string::npos;
+             at = text.find(place, at + replacement.size())) {
+            text.replace(at, place.size(), replacement);
+        }
+    }
+    return text;
+}
+
 struct Session {
     const char* name;
     std::string input;
@@ -237,38 +253,40 @@ class Sessions : public testing::TestWithParam<Session> {};
 
 TEST_P(Sessions, WritesExactlyTheExpectedTextAndExitsWithZero)
 {
-    const Outcome result = run(GetParam().input);
+    const Outcome result = run(expanded(GetParam().input, {{"{end}", ending_entry}}));
     EXPECT_TRUE(same_text(result.output, banner + GetParam().after_banner));
     EXPECT_EQ(result.errors, "");
     EXPECT_EQ(result.status, 0);
 }
 
 const Session main_paths[] = {
-    {"OtherChoiceEndsAtOnce", "3\n", menu + farewell},
+    {"OtherChoiceEndsAtOnce", "{end}\n", menu + farewell},
     {"ZeroAndNegativeChoicesEnd", "0\n", menu + farewell},
-    {"DmsToDecimal", "1\n12\n30\n30\n3\n", menu + dms_prompts + dms_result("12d 30m 30s", "12.5083") + menu + farewell},
-    {"DecimalToDms", "2\n12.5\n3\n", menu + decimal_prompt + decimal_result("12.5", "12d 30m 0s") + menu + farewell},
-    {"EntriesOnOneLineFeedSuccessivePrompts", "1 12 30 30 2 1.05 1 0 4 1 3",
+    {"DmsToDecimal", "1\n12\n30\n30\n{end}\n",
+     menu + dms_prompts + dms_result("12d 30m 30s", "12.5083") + menu + farewell},
+    {"DecimalToDms", "2\n12.5\n{end}\n",
+     menu + decimal_prompt + decimal_result("12.5", "12d 30m 0s") + menu + farewell},
+    {"EntriesOnOneLineFeedSuccessivePrompts", "1 12 30 30 2 1.05 1 0 4 1 {end}",
      menu + dms_prompts + dms_result("12d 30m 30s", "12.5083") + menu + decimal_prompt +
          decimal_result("1.05", "1d 2m 59s") + menu + dms_prompts + dms_result("0d 4m 1s", "0.0669444") + menu +
          farewell},
     {"LeadingBlanksTabsCarriageReturnsAndEmptyLinesAreSkipped", " \t\r\n\n  1\r\n 0 \t0\r\n0\r\n\n3\r\n",
      menu + dms_prompts + dms_result("0d 0m 0s", "0") + menu + farewell},
-    {"VerticalTabsAndFormFeedsAreSkippedToo", "\v\f1\v12\f30\v\f30\n3\n",
+    {"VerticalTabsAndFormFeedsAreSkippedToo", "\v\f1\v12\f30\v\f30\n{end}\n",
      menu + dms_prompts + dms_result("12d 30m 30s", "12.5083") + menu + farewell},
-    {"SignsAreRead", "+1 +1 -0 +2 +2 +7 3",
+    {"SignsAreRead", "+1 +1 -0 +2 +2 +7 {end}",
      menu + dms_prompts + dms_result("1d 0m 2s", "1.00056") + menu + decimal_prompt + decimal_result("7", "7d 0m 0s") +
          menu + farewell},
-    {"SixSignificantDigitsRoundUp", "1 359 59 59 1 32767 59 59 1 400 0 0 1 1 2 3 3",
+    {"SixSignificantDigitsRoundUp", "1 359 59 59 1 32767 59 59 1 400 0 0 1 1 2 3 {end}",
      menu + dms_prompts + dms_result("359d 59m 59s", "360") + menu + dms_prompts +
          dms_result("32767d 59m 59s", "32768") + menu + dms_prompts + dms_result("400d 0m 0s", "400") + menu +
          dms_prompts + dms_result("1d 2m 3s", "1.03417") + menu + farewell},
-    {"DecimalsAreTruncatedFromTheirFloatValue", "2 12.5083 2 23.456 2 10.1 2 29.9999 2 0.56 3",
+    {"DecimalsAreTruncatedFromTheirFloatValue", "2 12.5083 2 23.456 2 10.1 2 29.9999 2 0.56 {end}",
      menu + decimal_prompt + decimal_result("12.5083", "12d 30m 29s") + menu + decimal_prompt +
          decimal_result("23.456", "23d 27m 21s") + menu + decimal_prompt + decimal_result("10.1", "10d 6m 0s") + menu +
          decimal_prompt + decimal_result("29.9999", "29d 59m 59s") + menu + decimal_prompt +
          decimal_result("0.56", "0d 33m 35s") + menu + farewell},
-    {"DecimalForms", "2 .5 2 5. 2 2.5e-1 2 1e-05 2 1E1 2 2.5e+1 3",
+    {"DecimalForms", "2 .5 2 5. 2 2.5e-1 2 1e-05 2 1E1 2 2.5e+1 {end}",
      menu + decimal_prompt + decimal_result("0.5", "0d 30m 0s") + menu + decimal_prompt +
          decimal_result("5", "5d 0m 0s") + menu + decimal_prompt + decimal_result("0.25", "0d 15m 0s") + menu +
          decimal_prompt + decimal_result("1e-05", "0d 0m 0s") + menu + decimal_prompt +
@@ -281,16 +299,16 @@ const Session main_paths[] = {
     {"CarriageReturnLineFeedEndsTheLineOfARejectedText", "2\r\nabc 7\r\n12.5\r\n3\r\n",
      menu + decimal_prompt + thirty_rule + decimal_result("12.5", "12d 30m 0s") + menu + farewell},
     // Ten digits pass 2^32, which a short path that accumulates them in 32 bits would wrap.
-    {"TenDigitDecimalsBeyondThirtyTwoBits", "2 4.294967296 2 4294967296 0.4294967296 3",
+    {"TenDigitDecimalsBeyondThirtyTwoBits", "2 4.294967296 2 4294967296 0.4294967296 {end}",
      menu + decimal_prompt + decimal_result("4.29497", "4d 17m 41s") + menu + decimal_prompt + thirty_rule +
          decimal_result("0.429497", "0d 25m 46s") + menu + farewell},
-    {"EntryJustBelowThirtyShowsAsThirtyWithSixDigits", "2 29.999999 3",
+    {"EntryJustBelowThirtyShowsAsThirtyWithSixDigits", "2 29.999999 {end}",
      menu + decimal_prompt + decimal_result("30", "29d 59m 59s") + menu + farewell},
-    {"NegativeZeroIsShownWithItsSign", "2 -0 2 -0.0 2 -.0 2 -0e5 3",
+    {"NegativeZeroIsShownWithItsSign", "2 -0 2 -0.0 2 -.0 2 -0e5 {end}",
      menu + decimal_prompt + decimal_result("-0", "0d 0m 0s") + menu + decimal_prompt +
          decimal_result("-0", "0d 0m 0s") + menu + decimal_prompt + decimal_result("-0", "0d 0m 0s") + menu +
          decimal_prompt + decimal_result("-0", "0d 0m 0s") + menu + farewell},
-    {"DecimalsTooSmallForAFloatAreZeroOfTheirSign", "2 1e-50 2 -1e-50 2 1e-46 2 0." + std::string(50, '0') + "1 3",
+    {"DecimalsTooSmallForAFloatAreZeroOfTheirSign", "2 1e-50 2 -1e-50 2 1e-46 2 0." + std::string(50, '0') + "1 {end}",
      menu + decimal_prompt + decimal_result("0", "0d 0m 0s") + menu + decimal_prompt +
          decimal_result("-0", "0d 0m 0s") + menu + decimal_prompt + decimal_result("0", "0d 0m 0s") + menu +
          decimal_prompt + decimal_result("0", "0d 0m 0s") + menu + farewell},
@@ -298,18 +316,18 @@ const Session main_paths[] = {
 INSTANTIATE_TEST_SUITE_P(MainPaths, Sessions, testing::ValuesIn(main_paths), session_name);
 
 const Session corrections[] = {
-    {"DegreesUntilNotNegative", "1 -5 -1 0 0 0 3",
+    {"DegreesUntilNotNegative", "1 -5 -1 0 0 0 {end}",
      menu + "\nDegrees:" + degree_rule + degree_rule + "Minutes:Seconds:" + dms_result("0d 0m 0s", "0") + menu +
          farewell},
-    {"MinutesUntilWithinRange", "1 1 -1 60 59 0 3",
+    {"MinutesUntilWithinRange", "1 1 -1 60 59 0 {end}",
      menu + "\nDegrees:Minutes:" + sixty_rule + sixty_rule + "Seconds:" + dms_result("1d 59m 0s", "1.98333") + menu +
          farewell},
-    {"SecondsUntilWithinRange", "1 1 0 75 59 3",
+    {"SecondsUntilWithinRange", "1 1 0 75 59 {end}",
      menu + "\nDegrees:Minutes:Seconds:" + sixty_rule + dms_result("1d 0m 59s", "1.01639") + menu + farewell},
-    {"DecimalUntilBelowThirty", "2 30 45.5 -0.25 29.9999 3",
+    {"DecimalUntilBelowThirty", "2 30 45.5 -0.25 29.9999 {end}",
      menu + decimal_prompt + thirty_rule + thirty_rule + thirty_rule + decimal_result("29.9999", "29d 59m 59s") + menu +
          farewell},
-    {"DecimalJustBelowZeroIsRejected", "2 -0.5 0 3",
+    {"DecimalJustBelowZeroIsRejected", "2 -0.5 0 {end}",
      menu + decimal_prompt + thirty_rule + decimal_result("0", "0d 0m 0s") + menu + farewell},
 };
 INSTANTIATE_TEST_SUITE_P(Corrections, Sessions, testing::ValuesIn(corrections), session_name);
@@ -322,17 +340,17 @@ const Session bad_input[] = {
     {"MenuChoiceBelowSixteenBitsEnds", "-32769\n1 1 1\n", menu + farewell},
     {"LongMenuEntryEnds", "000" + long_token + " 1 1 1 1\n", menu + farewell},
     {"HexadecimalMenuChoiceReadsItsLeadingZero", "0x1\n", menu + farewell},
-    {"LettersAtDegreesAreRejectedWithTheRestOfTheLine", "1\nabc 5 5\n2\n3\n4\n3\n",
+    {"LettersAtDegreesAreRejectedWithTheRestOfTheLine", "1\nabc 5 5\n2\n3\n4\n{end}\n",
      menu + "\nDegrees:" + degree_rule + "Minutes:Seconds:" + dms_result("2d 3m 4s", "2.05111") + menu + farewell},
-    {"DegreesFromThirtyTwoThousandSevenHundredSixtyEightAreNoNumberAndDropTheLine", "1 32768 5 5\n7 8 9\n3\n",
+    {"DegreesFromThirtyTwoThousandSevenHundredSixtyEightAreNoNumberAndDropTheLine", "1 32768 5 5\n7 8 9\n{end}\n",
      menu + "\nDegrees:" + degree_rule + "Minutes:Seconds:" + dms_result("7d 8m 9s", "7.13583") + menu + farewell},
-    {"DegreesBeyondSixteenBitsAreRejectedNotWrapped", "1\n65548\n12 0 0 3\n",
+    {"DegreesBeyondSixteenBitsAreRejectedNotWrapped", "1\n65548\n12 0 0 {end}\n",
      menu + "\nDegrees:" + degree_rule + "Minutes:Seconds:" + dms_result("12d 0m 0s", "12") + menu + farewell},
-    {"TextAfterANumberIsTheNextEntry", "1 12abc\n0 0 3\n",
+    {"TextAfterANumberIsTheNextEntry", "1 12abc\n0 0 {end}\n",
      menu + "\nDegrees:Minutes:" + sixty_rule + "Seconds:" + dms_result("12d 0m 0s", "12") + menu + farewell},
-    {"FractionAtAWholeNumberPromptIsTheNextEntry", "1 1.5\n7 0 3\n",
+    {"FractionAtAWholeNumberPromptIsTheNextEntry", "1 1.5\n7 0 {end}\n",
      menu + "\nDegrees:Minutes:" + sixty_rule + "Seconds:" + dms_result("1d 7m 0s", "1.11667") + menu + farewell},
-    {"UnreadableReEntriesAreRejectedAgain", "1 1 x\n- 5\n+\n5 0 3\n",
+    {"UnreadableReEntriesAreRejectedAgain", "1 1 x\n- 5\n+\n5 0 {end}\n",
      menu + "\nDegrees:Minutes:" + sixty_rule + sixty_rule + sixty_rule +
          "Seconds:" + dms_result("1d 5m 0s", "1.08333") + menu + farewell},
     // Bytes of 0x80 and above are no white space, though a signed char makes them negative.
@@ -342,19 +360,19 @@ const Session bad_input[] = {
      "5\n\xff 5\n3\n",
      menu + decimal_prompt + thirty_rule + thirty_rule + thirty_rule + decimal_result("3", "3d 0m 0s") + menu +
          farewell},
-    {"NanInfAndHexadecimalAreNotDecimals", "2 nan\ninf\n-inf\n0x1p2\n3.5 3\n",
+    {"NanInfAndHexadecimalAreNotDecimals", "2 nan\ninf\n-inf\n0x1p2\n3.5 {end}\n",
      menu + decimal_prompt + thirty_rule + thirty_rule + thirty_rule + decimal_result("0", "0d 0m 0s") + menu +
          farewell},
     // The longest text that can begin a number is taken, and must form one: 12.5e is
     // not 12.5 followed by e.
-    {"IncompleteDecimalsAreRejectedWhole", "2 .\n2e\n1e+\n-\n12.5e\n12.5e+\n12.5ex 9\n1.5 3\n",
+    {"IncompleteDecimalsAreRejectedWhole", "2 .\n2e\n1e+\n-\n12.5e\n12.5e+\n12.5ex 9\n1.5 {end}\n",
      menu + decimal_prompt + thirty_rule + thirty_rule + thirty_rule + thirty_rule + thirty_rule + thirty_rule +
          thirty_rule + decimal_result("1.5", "1d 30m 0s") + menu + farewell},
-    {"DecimalsBeyondFloatRangeAreRejected", "2 1e39\n-1e39 1e" + long_token + "\n0.75 3\n",
+    {"DecimalsBeyondFloatRangeAreRejected", "2 1e39\n-1e39 1e" + long_token + "\n0.75 {end}\n",
      menu + decimal_prompt + thirty_rule + thirty_rule + decimal_result("0.75", "0d 45m 0s") + menu + farewell},
-    {"DecimalOfManyDigitsIsRead", "2 0." + long_token + "\n3\n",
+    {"DecimalOfManyDigitsIsRead", "2 0." + long_token + "\n{end}\n",
      menu + decimal_prompt + decimal_result("0.777778", "0d 46m 40s") + menu + farewell},
-    {"OutOfRangeEntryLeavesTheRestOfItsLine", "1 -5 12 30 30\n3\n",
+    {"OutOfRangeEntryLeavesTheRestOfItsLine", "1 -5 12 30 30\n{end}\n",
      menu + "\nDegrees:" + degree_rule + "Minutes:Seconds:" + dms_result("12d 30m 30s", "12.5083") + menu + farewell},
 };
 INSTANTIATE_TEST_SUITE_P(BadInput, Sessions, testing::ValuesIn(bad_input), session_name);
@@ -427,24 +445,11 @@ TEST(Conversions, AgreeWithTheExactReference)
                                    std::to_string(parts.degrees) + "d " + std::to_string(parts.minutes) + "m " +
                                        std::to_string(parts.seconds) + "s");
     }
-    input += "3\n";
+    input += ending_entry + "\n";
     expected += menu + farewell;
     const Outcome result = run(input);
     EXPECT_TRUE(same_text(result.output, expected));
     EXPECT_EQ(result.status, 0);
-}
-
-// Each place of text in a template of tests/sessions/long_entries.tsv replaced by what
-// it stands for.
-std::string expanded(std::string text, const std::vector<std::pair<std::string, std::string>>& places)
-{
-    for (const auto& [place, replacement] : places) {
-        for (std::size_t at = text.find(place); at != std::string::npos;
-             at = text.find(place, at + replacement.size())) {
-            text.replace(at, place.size(), replacement);
-        }
-    }
-    return text;
 }
 
 struct LongEntryCase {
@@ -527,7 +532,7 @@ TEST(Blocks, EntriesAcrossTheInputBlockBoundaryAreWhole)
 {
     constexpr std::size_t block = pellumar::console::input_block_size;
     for (const std::size_t padding : {block - 1, block - 2, block - 3, 4 * block - 1}) {
-        const Outcome result = run(std::string(padding, ' ') + "2 12.5 3");
+        const Outcome result = run(std::string(padding, ' ') + "2 12.5 " + ending_entry);
         EXPECT_TRUE(same_text(result.output,
                               banner + menu + decimal_prompt + decimal_result("12.5", "12d 30m 0s") + menu + farewell))
             << padding;
@@ -541,7 +546,7 @@ TEST(Blocks, LongEntryAcrossTheInputBlockBoundaryIsGatheredWhole)
     for (const std::size_t padding : {block - 1384, block - 2, 4 * block - 1000}) {
         std::string input = "2";
         input.append(padding, ' ');  // built in steps: g++ 12 warns falsely on "2" + std::string
-        const Outcome result = run(input + decimal + " 3");
+        const Outcome result = run(input + decimal + " " + ending_entry);
         EXPECT_TRUE(same_text(result.output, banner + menu + decimal_prompt + decimal_result("0.555556", "0d 33m 20s") +
                                                  menu + farewell))
             << padding;
@@ -559,7 +564,7 @@ TEST(Blocks, LongOutputIsWrittenWhole)
         expected += menu + dms_prompts + dms_result("12d 30m 30s", "12.5083") + menu + decimal_prompt +
                     decimal_result("1.05", "1d 2m 59s") + menu + dms_prompts + dms_result("7d 0m 1s", "7.00028");
     }
-    const Outcome result = run(input + "3\n");
+    const Outcome result = run(input + ending_entry + "\n");
     EXPECT_TRUE(same_text(result.output, expected + menu + farewell));
 }
 
@@ -646,15 +651,15 @@ ProcessFigures figures_during_farewell(const std::string& input)
 
 TEST(Memory, HugeTokenOrLineDoesNotGrowTheProcess)
 {
-    const long baseline = figures_during_farewell("2 0.5 3\n").peak_resident_kib;
+    const long baseline = figures_during_farewell("2 0.5 " + ending_entry + "\n").peak_resident_kib;
     EXPECT_GT(baseline, 0);
     const std::string rejected =
         banner + menu + decimal_prompt + thirty_rule + decimal_result("0.5", "0d 30m 0s") + menu + farewell;
     const std::string huge(64 * 1024 * 1024, '0');
     const std::pair<std::string, std::string> huge_cases[] = {
-        {"2 " + std::string(huge.size(), '9') + " 1\n0.5 3\n", rejected},
-        {"2 x" + std::string(huge.size(), ' ') + "\n0.5 3\n", rejected},
-        {"2 " + huge + ".5" + huge + " 3\n",
+        {"2 " + std::string(huge.size(), '9') + " 1\n0.5 " + ending_entry + "\n", rejected},
+        {"2 x" + std::string(huge.size(), ' ') + "\n0.5 " + ending_entry + "\n", rejected},
+        {"2 " + huge + ".5" + huge + " " + ending_entry + "\n",
          banner + menu + decimal_prompt + decimal_result("0.5", "0d 30m 0s") + menu + farewell},
     };
     for (const auto& [input, expected] : huge_cases) {
@@ -676,7 +681,7 @@ TEST(Console, AFileOfEntriesIsAnsweredBeforeEachRead)
         input += "2 0.5";
         input.append(block - 5, ' ');
     }
-    const ProcessFigures figures = figures_during_farewell(input + "3\n");
+    const ProcessFigures figures = figures_during_farewell(input + ending_entry + "\n");
     ASSERT_TRUE(figures.output.ends_with(farewell));
     EXPECT_GE(figures.write_calls, entries) << "output held back while the input was read";
 }
@@ -691,7 +696,7 @@ TEST(Console, AFileOfEntriesIsAnsweredInFewWrites)
         input += "1 12 30 30\n2 1.05\n";
     }
     ASSERT_GT(input.size(), 2 * pellumar::console::input_block_size) << "the input must take several reads";
-    const ProcessFigures figures = figures_during_farewell(input + "3\n");
+    const ProcessFigures figures = figures_during_farewell(input + ending_entry + "\n");
     ASSERT_TRUE(figures.output.ends_with(farewell));
     constexpr std::size_t mebibyte = 1U << 20U;
     constexpr std::size_t read_block = 128U << 10U;
@@ -710,7 +715,7 @@ TEST(WriteErrors, EndAtOnceWithStatusOneAndAMessage)
     for (int conversion = 0; conversion < 3000; ++conversion) {
         many_conversions += "1 12 30 30\n";
     }
-    many_conversions += "3\n";
+    many_conversions += ending_entry + "\n";
     constexpr rlim_t file_size_limit = 20 * 1024;
     const TemporaryFile limited_file;
     struct Case {
@@ -857,9 +862,15 @@ TEST(Console, EachPromptIsVisibleWhileTheProgramWaitsForItsEntry)
 {
     PipedRun run(PELLUMAR_WITHOUT_PAUSE);
     const std::pair<std::string, std::string> steps[] = {
-        {banner + menu, "1\n"},   {"\nDegrees:", "12\n"},  {"Minutes:", "-1\n"},
-        {sixty_rule, "30\n"},     {"Seconds:", "30\n"},    {dms_result("12d 30m 30s", "12.5083") + menu, "2\n"},
-        {decimal_prompt, "31\n"}, {thirty_rule, "1.05\n"}, {decimal_result("1.05", "1d 2m 59s") + menu, "3\n"},
+        {banner + menu, "1\n"},
+        {"\nDegrees:", "12\n"},
+        {"Minutes:", "-1\n"},
+        {sixty_rule, "30\n"},
+        {"Seconds:", "30\n"},
+        {dms_result("12d 30m 30s", "12.5083") + menu, "2\n"},
+        {decimal_prompt, "31\n"},
+        {thirty_rule, "1.05\n"},
+        {decimal_result("1.05", "1d 2m 59s") + menu, ending_entry + "\n"},
     };
     for (const auto& [prompt, entry] : steps) {
         ASSERT_TRUE(run.shows(prompt)) << "waiting without showing: " << prompt << "\nseen: " << run.seen();
@@ -902,7 +913,7 @@ TEST(Console, ShippedProgramPausesAfterItsFarewellOnATerminal)
 {
     Terminal terminal;
     ASSERT_GE(terminal.screen, 0);
-    const TemporaryFile in("3\n");
+    const TemporaryFile in(ending_entry + "\n");
     const auto started = std::chrono::steady_clock::now();
     const pid_t child = spawn(PELLUMAR_SHIPPED, in.fd(), terminal.screen);
     terminal.close_screen();
@@ -951,11 +962,11 @@ TEST(Console, CtrlDAtATerminalEndsTheRunAfterItsFarewell)
 }
 
 // At the menu anything but 1 or 2 ends the run, so nothing after it is waited for:
-// the farewell comes while the writer still holds the pipe open. A bare 3 is waited
-// on, since 35 may follow.
+// the farewell comes while the writer still holds the pipe open. A bare number is
+// waited on, since more digits may follow.
 TEST(Console, AMenuEntryThatEndsTheRunNeedsNothingAfterIt)
 {
-    for (const std::string entry : {"q", "x 1 1 1 1", "65537 ", "3 "}) {
+    for (const std::string& entry : {"q"s, "x 1 1 1 1"s, "65537 "s, ending_entry + " "}) {
         PipedRun run(PELLUMAR_LONG_PAUSE);
         ASSERT_TRUE(run.type(entry));
         EXPECT_TRUE(run.shows(menu + farewell)) << entry << " waited for more: " << run.seen();
@@ -963,13 +974,14 @@ TEST(Console, AMenuEntryThatEndsTheRunNeedsNothingAfterIt)
     }
 }
 
-TEST(Console, ABareThreeAtTheMenuWaitsForWhatMayFollow)
+TEST(Console, ABareNumberAtTheMenuWaitsForWhatMayFollow)
 {
     PipedRun run(PELLUMAR_WITHOUT_PAUSE);
     ASSERT_TRUE(run.shows(banner + menu));
-    ASSERT_TRUE(run.type("3"));
+    ASSERT_TRUE(run.type(ending_entry));
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    EXPECT_EQ(waitpid(run.child(), nullptr, WNOHANG), 0) << "the run ended before it could know that 3 was all";
+    EXPECT_EQ(waitpid(run.child(), nullptr, WNOHANG), 0)
+        << "the run ended before it could know that " << ending_entry << " was all";
     ASSERT_TRUE(run.type("5\n"));
     run.close_input();
     EXPECT_TRUE(run.shows(menu + farewell));
@@ -1001,7 +1013,7 @@ TEST(Console, OutputToATerminalIsWrittenAtOnce)
     }
     Terminal terminal;
     ASSERT_GE(terminal.screen, 0);
-    const TemporaryFile in(input + "3\n");
+    const TemporaryFile in(input + ending_entry + "\n");
     const pid_t child = spawn(PELLUMAR_LONG_PAUSE, in.fd(), terminal.screen);
     terminal.close_screen();
     std::string seen;
@@ -1074,7 +1086,7 @@ TEST(NonBlockingDescriptors, EntriesThatArriveLateAreWaitedFor)
     EXPECT_LE(proc_field(child, "io", "syscr:") - reads_before, 2) << "waiting for input must not spin";
     EXPECT_LT(cpu_milliseconds(child) - cpu_before, 100) << "waiting for input must not spin";
     std::signal(SIGPIPE, SIG_IGN);  // a program that gave up must fail this test, not end it
-    const std::string entries = "1 12 30 30\n3\n";
+    const std::string entries = "1 12 30 30\n" + ending_entry + "\n";
     ASSERT_EQ(write(to_program[1], entries.data(), entries.size()), static_cast<ssize_t>(entries.size()));
     close(to_program[1]);
     EXPECT_EQ(exit_status(child), 0);
@@ -1087,7 +1099,7 @@ TEST(NonBlockingDescriptors, ASlowReaderGetsEveryByte)
     for (int conversion = 0; conversion < 10000; ++conversion) {
         input += "1 12 30 30\n2 1.05\n";
     }
-    input += "3\n";
+    input += ending_entry + "\n";
     const std::string expected = run(input).output;
     const TemporaryFile in(input);
     int from_program[2];

@@ -11,17 +11,21 @@ The run is timed from before its start to after its end, so that a slow machine 
 only lengthen it; its CPU time must stay below half the pause, which a pause that
 spins would use up whenever the program gets the processor at all."""
 
+import os
 import resource
 import subprocess
 import sys
 import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from program_entries import ENDING_ENTRY  # noqa: E402
 
 
 def main():
     node, program, pause_ms = sys.argv[1], sys.argv[2], int(sys.argv[3])
     before = resource.getrusage(resource.RUSAGE_CHILDREN)
     started = time.monotonic()
-    finished = subprocess.run([node, program], input=b"3\n", capture_output=True, timeout=600)
+    finished = subprocess.run([node, program], input=f"{ENDING_ENTRY}\n".encode(), capture_output=True, timeout=600)
     wall_ms = (time.monotonic() - started) * 1000
     after = resource.getrusage(resource.RUSAGE_CHILDREN)
     cpu_ms = (after.ru_utime - before.ru_utime + after.ru_stime - before.ru_stime) * 1000

@@ -29,6 +29,7 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 from conversions import generate  # noqa: E402
+from program_entries import ENDING_ENTRY  # noqa: E402
 
 
 LONG_ENTRIES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "sessions", "long_entries.tsv")
@@ -51,7 +52,8 @@ def long_entries():
     for length in lengths:
         for name, template in cases:
             text = (template.replace("{zeros}", "0" * length).replace("{minuses}", "-" * length)
-                    .replace("{pluses}", "+" * length).replace("{length+2}", str(length + 2)))
+                    .replace("{pluses}", "+" * length).replace("{length+2}", str(length + 2))
+                    .replace("{end}", ENDING_ENTRY))
             inputs.append((f"{name}, {length} characters", text.encode()))
     return inputs
 
@@ -61,7 +63,7 @@ def edge_entries():
     sign and decimals too small for a float; the long entries of every prompt; and a
     menu entry that is no number, with no line end."""
     cases = [("signed zeros and tiny decimals",
-              b"2 -0 2 -0.0 2 -.0 2 -0e5 2 1e-50 2 -1e-50 2 1e-46 2 0." + b"0" * 50 + b"1 2 1e39\n0.5 3\n")]
+              b"2 -0 2 -0.0 2 -.0 2 -0e5 2 1e-50 2 -1e-50 2 1e-46 2 0." + b"0" * 50 + b"1 2 1e39\n0.5 " + ENDING_ENTRY.encode() + b"\n")]
     cases += long_entries()
     cases.append(("a menu entry that is no number, with no line end", b"q"))
     return cases
@@ -157,7 +159,7 @@ def late_entries_on_a_non_blocking_pipe(program, host):
         os.close(read_end)
         time.sleep(0.5)
         try:
-            os.write(write_end, b"1 12 30 30\n2 1.05\n3\n")
+            os.write(write_end, f"1 12 30 30\n2 1.05\n{ENDING_ENTRY}\n".encode())
         except BrokenPipeError:
             pass  # the program has given up, which the comparison shows
         os.close(write_end)

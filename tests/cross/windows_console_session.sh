@@ -11,6 +11,7 @@
 # console would.
 # Usage: windows_console_session.sh EMULATOR PROGRAM.EXE PAUSE_MS LONG_PAUSE_PROGRAM.EXE LONG_PAUSE_MS
 set -eu
+. "$(dirname "$0")/../program_texts.sh"
 emulator=$1
 program=$2
 pause_ms=$3
@@ -47,7 +48,6 @@ wait_for_last_line() {
   done
 }
 
-menu="Please enter 1 for DMS->Dec, or a 2 for Dec->DMS, anything else terminates:"
 start "$program"
 wait_for_last_line "$menu"
 tmux send-keys -t "$session" 1 Enter
@@ -76,7 +76,7 @@ screen
 # prefix at that moment by a test beside this one, fail to start.
 start "$long_pause_program"
 wait_for_last_line "$menu"
-tmux send-keys -t "$session" 3 Enter
+tmux send-keys -t "$session" "$ending_entry" Enter
 wait_for_last_line "Good bye!" $(( long_pause_ms / 2000 ))
 [ ! -s "$ended" ] || fail "the run ended before its pause did"
 echo "farewell during the pause: passed"

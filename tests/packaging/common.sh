@@ -4,6 +4,7 @@
 # What the package checks share, sourced by each: the build folder given, a work
 # folder removed at the end, and a short session to run an unpacked program on.
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../program_texts.sh"
 build=$(cd "${1:?usage: $0 BUILD_DIR}" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -12,7 +13,7 @@ trap 'rm -rf "$work"' EXIT
 # result lines.
 check_program() {
   local output
-  output=$(printf '1 12 30 30\n2 1.05\n3\n' | "$@")
+  output=$(printf "$short_session" | "$@")
   for line in "12d 30m 30s = 12.5083 degrees." "1.05 degrees = 1d 2m 59s." "Good bye!"; do
     grep -qF "$line" <<<"$output" || { echo "$* did not write: $line"; exit 1; }
   done

@@ -68,9 +68,8 @@ for value in "DisplayName    REG_SZ    Pellumar" "DisplayVersion    REG_SZ    $(
              "Publisher    REG_SZ    the Pellumar authors"; do
   grep -qF "$value" <<<"$registered" || fail "Apps & features lacks $value: $registered"
 done
-entries='1 12 30 30\n2 1.05\n3\n'
-by_name=$(printf "$entries" | wine cmd /c pellumar | tr -d '\r'; echo "status ${PIPESTATUS[1]}")
-here=$(printf "$entries" | "$build/host/pellumar_without_pause"; echo "status $?")
+by_name=$(printf "$short_session" | wine cmd /c pellumar | tr -d '\r'; echo "status ${PIPESTATUS[1]}")
+here=$(printf "$short_session" | "$build/host/pellumar_without_pause"; echo "status $?")
 [ "$by_name" = "$here" ] || fail "run by name, pellumar answers otherwise than here:
 $by_name"
 install

@@ -19,7 +19,7 @@ const path = require("node:path");
 const url = require("node:url");
 const session = require("./page_session.js");
 const longUse = require("./long_use.js");
-const { framesDrawn, pasteIntoEntry } = require("./page_helpers.js");
+const { framesDrawn, pasteIntoEntry, withPageHelpers } = require("./page_helpers.js");
 const { menu, check } = session;
 
 const options = session.parseOptions();
@@ -293,12 +293,22 @@ async function main() {
   const startMiB = await rendererMiB(browser, page);
 
   const pasted = longUse.pastedConversion.repeat(conversions);
+  // The text goes to the page before the watch: taking in an argument of megabytes is
+  // the driver's long task, not the page's.
+  await page.evaluate((text) => {
+    window.pellumarPasted = text;
+  }, pasted);
   await page.evaluate(longUse.startCountingResults, longUse.pastedResult);
   await page.evaluate(longUse.startWatching);
   let pasteStart;
   const longestTask = await longUse.longestMainThreadTask(browser, page, async () => {
     pasteStart = Date.now();
-    await page.evaluate(pasteIntoEntry, pasted);
+    await page.evaluate(
+      withPageHelpers((_, helpers) => {
+        helpers.pasteIntoEntry(window.pellumarPasted);
+        delete window.pellumarPasted;
+      }),
+    );
     // Counted as they come: a count over the whole transcript would hold the page itself.
     await longUse.waitForResults(
       (code, argument) => page.evaluate(code, argument),
