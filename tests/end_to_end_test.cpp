@@ -568,14 +568,54 @@ TEST(Blocks, LongOutputIsWrittenWhole)
     EXPECT_TRUE(same_text(result.output, expected + menu + farewell));
 }
 
+// Whether the process is blocked waiting for its standard input, as /proc shows its
+// system call: a read of it, or the poll that waits on a descriptor left non-blocking
+// (the program polls nothing else while its output goes to a file or is drained).
+bool waits_for_input(pid_t process)
+{
+    std::ifstream call("/proc/" + std::to_string(process) + "/syscall");
+    long number = -1;
+    std::string descriptor;
+    call >> number >> descriptor;
+#ifdef SYS_poll
+    if (number == SYS_poll) {
+        return true;
+    }
+#endif
+    return (number == SYS_read && descriptor == "0x0") || number == SYS_ppoll;
+}
+
+// Whether the process has ended and waits to be reaped, which /proc shows as its state.
+bool has_ended(pid_t process)
+{
+    std::ifstream stat("/proc/" + std::to_string(process) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    const std::size_t name_end = line.rfind(')');
+    return name_end == std::string::npos || line.compare(name_end, 3, ") Z") == 0;
+}
+
 // What the file holds once it ends with expected, or when the hang limit runs out, or
-// the start of it once it holds more than a sound run could write.
-std::string content_once_it_ends_with(const TemporaryFile& file, const std::string& expected)
+// the start of it once it holds more than a sound run could write; with the program
+// writing it, also as soon as the program has ended or waits for input, after which
+// nothing more can come.
+std::string content_once_it_ends_with(const TemporaryFile& file, const std::string& expected, pid_t program = -1)
 {
     const auto deadline = std::chrono::steady_clock::now() + hang_limit;
     std::string content;
     while (file.size() < runaway_output && !(content = file.content()).ends_with(expected) &&
            std::chrono::steady_clock::now() < deadline) {
+        // Ended, or waiting for input that only the test gives, it wrote everything
+        // before: a last look sees it all.
+        if (program > 0 && (has_ended(program) || waits_for_input(program))) {
+            content = file.content();
+            if (!content.ends_with(expected)) {
+                ADD_FAILURE() << "the program " << (has_ended(program) ? "ended" : "waits for input")
+                              << ", and its output does not end with:\n"
+                              << expected;
+            }
+            return content;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     if (file.size() >= runaway_output) {
@@ -642,7 +682,7 @@ ProcessFigures figures_during_farewell(const std::string& input)
     const TemporaryFile out;
     const pid_t child = spawn(PELLUMAR_LONG_PAUSE, in.fd(), out.fd());
     ProcessFigures figures;
-    figures.output = content_once_it_ends_with(out, farewell);
+    figures.output = content_once_it_ends_with(out, farewell, child);
     figures.peak_resident_kib = proc_field(child, "status", "VmHWM:");
     figures.write_calls = proc_field(child, "io", "syscw:");
     end_during_pause(child);
@@ -750,17 +790,6 @@ TEST(WriteErrors, EndAtOnceWithStatusOneAndAMessage)
             close(c.output_fd);
         }
     }
-}
-
-// Whether the process is blocked reading its standard input, as /proc shows its
-// system call.
-bool waits_for_input(pid_t process)
-{
-    std::ifstream call("/proc/" + std::to_string(process) + "/syscall");
-    long number = -1;
-    std::string descriptor;
-    call >> number >> descriptor;
-    return number == SYS_read && descriptor == "0x0";
 }
 
 // Reads from fd until the text read so far ends with expected, or patience runs out,
@@ -997,7 +1026,7 @@ TEST(Console, EndlessNulBytesAtTheMenuEndTheRun)
     const TemporaryFile out;
     const pid_t child = spawn(PELLUMAR_WITHOUT_PAUSE, zeros, out.fd());
     close(zeros);
-    EXPECT_EQ(content_once_it_ends_with(out, farewell), banner + menu + farewell);
+    EXPECT_EQ(content_once_it_ends_with(out, farewell, child), banner + menu + farewell);
     EXPECT_EQ(status_by(child, std::chrono::steady_clock::now() + patience), 0) << "the run did not end";
 }
 
@@ -1079,7 +1108,7 @@ TEST(NonBlockingDescriptors, EntriesThatArriveLateAreWaitedFor)
     close(to_program[0]);
     // Counted from the prompt on, so that only the wait counts, and by calls as well as
     // by time: a spinning program makes thousands of reads in the least share of a CPU.
-    ASSERT_EQ(content_once_it_ends_with(out, menu), banner + menu);
+    ASSERT_EQ(content_once_it_ends_with(out, menu, child), banner + menu);
     const long reads_before = proc_field(child, "io", "syscr:");
     const long cpu_before = cpu_milliseconds(child);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
