@@ -38,8 +38,10 @@ def steps_of(transcript):
 
 
 def shown_at_a_terminal(program, steps):
-    return subprocess.run([sys.executable, TERMINAL, "--no-wrap", program], input=json.dumps(steps),
-                          capture_output=True, text=True, timeout=120, check=True).stdout.rstrip("\n")
+    """The screen, or what the terminal said when the session went otherwise."""
+    finished = subprocess.run([sys.executable, TERMINAL, "--no-wrap", program], input=json.dumps(steps),
+                              capture_output=True, text=True, timeout=120)
+    return finished.stdout.rstrip("\n") if finished.returncode == 0 else finished.stderr
 
 
 def piped(program, command):

@@ -568,21 +568,22 @@ TEST(Blocks, LongOutputIsWrittenWhole)
     EXPECT_TRUE(same_text(result.output, expected + menu + farewell));
 }
 
-// Whether the process is blocked waiting for its standard input, as /proc shows its
-// system call: a read of it, or the poll that waits on a descriptor left non-blocking
-// (the program polls nothing else while its output goes to a file or is drained).
-bool waits_for_input(pid_t process)
+// Whether the process writes nothing more until the test gives it input, as /proc shows
+// its system call: blocked reading its standard input, or in the poll that waits on a
+// descriptor left non-blocking (it polls nothing else while its output is drained or
+// goes to a file), or asleep in its pause, after which it only exits.
+bool writes_nothing_until_input(pid_t process)
 {
     std::ifstream call("/proc/" + std::to_string(process) + "/syscall");
     long number = -1;
     std::string descriptor;
     call >> number >> descriptor;
 #ifdef SYS_poll
-    if (number == SYS_poll) {
+    if (number == SYS_poll || number == SYS_nanosleep) {
         return true;
     }
 #endif
-    return (number == SYS_read && descriptor == "0x0") || number == SYS_ppoll;
+    return (number == SYS_read && descriptor == "0x0") || number == SYS_ppoll || number == SYS_clock_nanosleep;
 }
 
 // Whether the process has ended and waits to be reaped, which /proc shows as its state.
@@ -597,20 +598,20 @@ bool has_ended(pid_t process)
 
 // What the file holds once it ends with expected, or when the hang limit runs out, or
 // the start of it once it holds more than a sound run could write; with the program
-// writing it, also as soon as the program has ended or waits for input, after which
-// nothing more can come.
+// writing it, also as soon as the program has ended or writes nothing more until the
+// test gives it input.
 std::string content_once_it_ends_with(const TemporaryFile& file, const std::string& expected, pid_t program = -1)
 {
     const auto deadline = std::chrono::steady_clock::now() + hang_limit;
     std::string content;
     while (file.size() < runaway_output && !(content = file.content()).ends_with(expected) &&
            std::chrono::steady_clock::now() < deadline) {
-        // Ended, or waiting for input that only the test gives, it wrote everything
+        // Ended, or writing nothing until the test gives it input, it wrote everything
         // before: a last look sees it all.
-        if (program > 0 && (has_ended(program) || waits_for_input(program))) {
+        if (program > 0 && (has_ended(program) || writes_nothing_until_input(program))) {
             content = file.content();
             if (!content.ends_with(expected)) {
-                ADD_FAILURE() << "the program " << (has_ended(program) ? "ended" : "waits for input")
+                ADD_FAILURE() << "the program " << (has_ended(program) ? "ended" : "waits for input or pauses")
                               << ", and its output does not end with:\n"
                               << expected;
             }
@@ -794,8 +795,8 @@ TEST(WriteErrors, EndAtOnceWithStatusOneAndAMessage)
 
 // Reads from fd until the text read so far ends with expected, or patience runs out,
 // or more has come than a sound run could write. With the program, where only the test
-// gives it input: once it waits for input and has shown all it wrote, nothing more can
-// come, and the wait ends at once.
+// gives it input: once it writes nothing until it has input (or its pause ends) and
+// has shown all it wrote, nothing more can come, and the wait ends at once.
 bool read_until(int fd, std::string& seen, const std::string& expected, pid_t program = -1)
 {
     constexpr std::chrono::milliseconds look_again{50};
@@ -813,9 +814,10 @@ bool read_until(int fd, std::string& seen, const std::string& expected, pid_t pr
             return false;
         }
         if (poll(&ready, 1, static_cast<int>(std::min(left, look_again).count())) == 0) {
-            // Blocked in its read, it wrote everything before: a last look sees it all.
-            if (program > 0 && waits_for_input(program) && poll(&ready, 1, 0) == 0) {
-                seen += "\n[the program waits for input]";
+            // Blocked in its read or its pause, it wrote everything before: a last look
+            // sees it all.
+            if (program > 0 && writes_nothing_until_input(program) && poll(&ready, 1, 0) == 0) {
+                seen += "\n[the program waits for input or pauses]";
                 return false;
             }
             continue;

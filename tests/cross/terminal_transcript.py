@@ -9,17 +9,32 @@ step's keys are typed once the screen ends with the step's prompt.
 Usage: terminal_transcript.py [--no-wrap] PROGRAM < STEPS.json
 STEPS.json is a list of [prompt, keys]. The screen's rows go to standard output, each
 without trailing blanks; the program must end by itself after the last step, and
-one that shows a prompt again (a text ending in ":") fails at once. With --no-wrap a
-row is as long as its line, as a window that wraps by itself receives it."""
+one that shows a prompt again (a text ending in ":") fails at once, and so does one
+that waits for input while the screen does not end with the step's prompt. With
+--no-wrap a row is as long as its line, as a window that wraps by itself receives it."""
 
 import json
 import os
+import platform
 import select
 import subprocess
 import sys
 import time
 
 COLUMNS = 80
+# The number of the read system call, as Linux's /proc/PID/syscall gives it.
+READ_CALL = {"x86_64": "0", "aarch64": "63"}.get(platform.machine())
+
+
+def waits_for_input(pid):
+    """Whether the program is blocked reading its standard input (Linux's /proc shows
+    its system call; elsewhere this is never known, and only the deadline ends a wait)."""
+    try:
+        with open(f"/proc/{pid}/syscall", encoding="ascii") as call:
+            fields = call.read().split()
+    except OSError:
+        return False
+    return READ_CALL is not None and fields[:2] == [READ_CALL, "0x0"]
 
 
 def render(text, columns):
@@ -55,11 +70,25 @@ def main():
     os.close(program_side)
     seen = b""
 
-    def read_more(deadline):
+    def read_more(deadline, until_it_waits=False):
+        """Reads what the program wrote next; False at the deadline, at its end, or (if
+        asked) once it has waited for input for a second with nothing more written: the
+        terminal hands typed keys on a moment after they are written, not at once."""
         nonlocal seen
-        ready, _, _ = select.select([screen], [], [], max(0.0, deadline - time.monotonic()))
-        if not ready:
-            return False
+        waiting_since = None
+        while True:
+            left = max(0.0, deadline - time.monotonic())
+            ready, _, _ = select.select([screen], [], [], min(left, 0.05) if until_it_waits else left)
+            if ready:
+                break
+            if left == 0.0:
+                return False
+            if until_it_waits and waits_for_input(child.pid):
+                waiting_since = waiting_since or time.monotonic()
+                if time.monotonic() - waiting_since >= 1.0:
+                    return False
+            else:
+                waiting_since = None
         try:
             data = os.read(screen, 4096)
         except OSError:  # the program has ended and closed its side
@@ -70,8 +99,9 @@ def main():
     for prompt, keys in steps:
         deadline = time.monotonic() + 60
         while not seen.decode(errors="replace").replace("\r\n", "\n").endswith(prompt):
-            if not read_more(deadline):
-                sys.exit(f"the screen never ended with {prompt!r}:\n{seen.decode(errors='replace')}")
+            if not read_more(deadline, until_it_waits=True):
+                sys.exit(f"the screen does not end with {prompt!r}, and the program waits for input or has "
+                         f"ended:\n{seen.decode(errors='replace')}")
         os.write(screen, keys.encode())
     after_last_step = len(seen)
     deadline = time.monotonic() + 60
