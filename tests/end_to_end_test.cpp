@@ -270,7 +270,7 @@ const Session main_paths[] = {
      menu + dms_prompts + dms_result("12d 30m 30s", "12.5083") + menu + decimal_prompt +
          decimal_result("1.05", "1d 2m 59s") + menu + dms_prompts + dms_result("0d 4m 1s", "0.0669444") + menu +
          farewell},
-    {"LeadingBlanksTabsCarriageReturnsAndEmptyLinesAreSkipped", " \t\r\n\n  1\r\n 0 \t0\r\n0\r\n\n3\r\n",
+    {"LeadingBlanksTabsCarriageReturnsAndEmptyLinesAreSkipped", " \t\r\n\n  1\r\n 0 \t0\r\n0\r\n\n{end}\r\n",
      menu + dms_prompts + dms_result("0d 0m 0s", "0") + menu + farewell},
     {"VerticalTabsAndFormFeedsAreSkippedToo", "\v\f1\v12\f30\v\f30\n{end}\n",
      menu + dms_prompts + dms_result("12d 30m 30s", "12.5083") + menu + farewell},
@@ -294,9 +294,9 @@ const Session main_paths[] = {
          farewell},
     // A rejected text is dropped to the end of its line, which a carriage return alone
     // ends too; of a CR LF the LF is left, and skipped as white space.
-    {"CarriageReturnsAloneEndTheLineOfARejectedText", "2\rabc 7\r12.5\r3\r",
+    {"CarriageReturnsAloneEndTheLineOfARejectedText", "2\rabc 7\r12.5\r{end}\r",
      menu + decimal_prompt + thirty_rule + decimal_result("12.5", "12d 30m 0s") + menu + farewell},
-    {"CarriageReturnLineFeedEndsTheLineOfARejectedText", "2\r\nabc 7\r\n12.5\r\n3\r\n",
+    {"CarriageReturnLineFeedEndsTheLineOfARejectedText", "2\r\nabc 7\r\n12.5\r\n{end}\r\n",
      menu + decimal_prompt + thirty_rule + decimal_result("12.5", "12d 30m 0s") + menu + farewell},
     // Ten digits pass 2^32, which a short path that accumulates them in 32 bits would wrap.
     {"TenDigitDecimalsBeyondThirtyTwoBits", "2 4.294967296 2 4294967296 0.4294967296 {end}",
