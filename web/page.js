@@ -247,6 +247,17 @@
     view.held = false;
     showNotes();
     consoleBox.scrollTop += anchor.offsetTop - top;
+    noteShownHeights();
+  }
+
+  // The heights the chunks just shown were laid out at, the estimate of those out of
+  // sight, so that the change when they are drawn, as their wrapped lines make them
+  // taller or shorter, moves the lines below them back.
+  function noteShownHeights() {
+    for (let index = view.first; index <= view.last; index += 1) {
+      const element = view.chunks[index].element;
+      if (element !== null && !chunkHeight.has(element)) chunkHeight.set(element, element.offsetHeight);
+    }
   }
 
   function showLater() {
@@ -282,6 +293,7 @@
     }
     view.held = false;
     showNotes();
+    noteShownHeights();
   }
 
   // One step to the transcript's first line.

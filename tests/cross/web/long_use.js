@@ -221,14 +221,16 @@ function foundPlace() {
 
 // In the page: what the reader's functions below share, installed once a page load, as a
 // driver sends each function as its text alone. The place read, a character a quarter
-// down the console, found by caretRangeFromPoint, or caretPositionFromPoint in Firefox;
+// down the console (or of the first line shown, if lower), found by caretRangeFromPoint, or caretPositionFromPoint in Firefox;
 // and a wait until the lines scrolled to are laid out.
 function installReading(_, { framesDrawn }) {
   const box = document.getElementById("console");
   window.pellumarPlaceRead = () => {
     const bounds = box.getBoundingClientRect();
     const x = bounds.left + 40;
-    const y = bounds.top + box.clientHeight / 4;
+    // A line of the transcript, below the note that may stand above its first chunk.
+    const firstChunk = document.querySelector("#transcript .chunk");
+    const y = Math.max(bounds.top + box.clientHeight / 4, (firstChunk?.getBoundingClientRect().top ?? 0) + 12);
     let place = null;
     if (document.caretRangeFromPoint) {
       place = document.caretRangeFromPoint(x, y);

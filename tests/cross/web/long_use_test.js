@@ -159,7 +159,10 @@ async function theWindowMoves(page) {
   );
 
   // At the top of the window, a click on "Show earlier lines" leaves the line read where
-  // it is, and the keys to the entry.
+  // it is, and the keys to the entry; at a phone's width, where lines wrap, so that the
+  // chunks shown are taller once drawn than they are taken to be before.
+  const desktop = page.viewportSize();
+  await page.setViewportSize({ width: 320, height: 640 });
   await evaluate(() => {
     document.getElementById("console").scrollTop = 0;
   });
@@ -171,9 +174,10 @@ async function theWindowMoves(page) {
   const focus = await evaluate(() => document.activeElement.id);
   check(
     placeShown.shown && Math.abs(placeShown.top - placeRead) <= 2 && focus === "entry",
-    '"Show earlier lines" leaves the line read in place and the focus in the entry',
+    '"Show earlier lines" at 320 px leaves the line read in place and the focus in the entry',
     JSON.stringify({ placeRead, placeShown, focus }),
   );
+  await page.setViewportSize(desktop);
 }
 
 // The page's own find, from the keys of the browser's, reaches a line far out of the
