@@ -167,12 +167,91 @@ def instructions_per_conversion(program, work, top, kind, by_file):
             if count / INSTRUCTION_CONVERSIONS >= 0.05:
                 print(f"    {count / INSTRUCTION_CONVERSIONS:6.1f}  {source}")
     if top:
-        report = subprocess.run(["callgrind_annotate", "--inclusive=no", profile], capture_output=True, text=True)
+        report = subprocess.run(["callgrind_annotate", "--inclusive=no", "--auto=no", profile],
+                                capture_output=True, text=True)
         lines = report.stdout.splitlines()
         start = next((index for index, line in enumerate(lines) if "file:function" in line), len(lines))
         for line in lines[start + 2:start + 2 + top]:
             print("   ", line)
     return per_conversion
+
+
+def instructions_by_source_line(profile):
+    """The instructions of a callgrind profile by (source file, line), each line's own,
+    inlined code at its own file's line, without the costs of the calls made there."""
+    names = {}
+
+    def named(kind, value):
+        """A compressed name, "(id) name" the first time and "(id)" after, as its name."""
+        found = re.match(r"\((\d+)\)(?: (.*))?$", value)
+        if not found:
+            return value
+        if found.group(2) is not None:
+            names[(kind, found.group(1))] = found.group(2)
+        return names.get((kind, found.group(1)), value)
+
+    costs = {}
+    source, line, cost_of_a_call = None, 0, False
+    with open(profile, encoding="utf-8", errors="replace") as lines:
+        for text in lines:
+            key, _, value = text.rstrip("\n").partition("=")
+            if key in ("fl", "fi", "fe"):
+                source = named("file", value)
+            elif key in ("cfi", "cfl"):
+                named("file", value)
+            elif key in ("fn", "cfn"):
+                named("function", value)
+            elif key in ("ob", "cob"):
+                named("object", value)
+            elif key == "calls":
+                cost_of_a_call = True
+            else:
+                position = re.match(r"([+-]\d+|\d+|\*)\s+(\d+)", text)
+                if not position:
+                    continue
+                moved = position.group(1)
+                line = line if moved == "*" else line + int(moved) if moved[0] in "+-" else int(moved)
+                if cost_of_a_call:
+                    cost_of_a_call = False
+                    continue
+                costs[(source, line)] = costs.get((source, line), 0) + int(position.group(2))
+    return costs
+
+
+def where_the_instructions_went(program, work, kind, shown):
+    """For a budget overspent: the functions (each with the file its code was inlined
+    from) and the source lines of the project that take a conversion's instructions,
+    the most first, from the same code built with debug information."""
+    entries = os.path.join(work, f"instruction_entries_{kind}.txt")
+    menu_exit = os.path.join(work, "instruction_ended_at_once.txt")
+    total, profile = callgrind_instructions(program, entries, work, f"annotated_{kind}")
+    base, base_profile = callgrind_instructions(program, menu_exit, work, "annotated_ended_at_once")
+    print(f"  where they went, {KIND_NAMES[kind]}, in {os.path.basename(program)} "
+          f"({(total - base) / INSTRUCTION_CONVERSIONS:.1f} a conversion), by function:")
+    report = subprocess.run(["callgrind_annotate", "--inclusive=no", profile],
+                            capture_output=True, text=True).stdout.splitlines()
+    start = next((index for index, line in enumerate(report) if "file:function" in line), len(report))
+    for line in report[start + 2:start + 2 + shown]:
+        print("   ", line)
+    root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+    costs = instructions_by_source_line(profile)
+    for place, count in instructions_by_source_line(base_profile).items():
+        costs[place] = costs.get(place, 0) - count
+    print("  and by source line of the project, a conversion's share:")
+    printed = 0
+    for (source, line), count in sorted(costs.items(), key=lambda item: -item[1]):
+        # Debug information names a file as the build saw it: "./BUILD/./src/..." under
+        # Debian's prefix map, an absolute path otherwise.
+        relative = source.rsplit("/./", 1)[-1] if source else ""
+        path = os.path.join(root, relative)
+        if not relative.startswith("src/") or not os.path.isfile(path):
+            continue
+        with open(path, encoding="utf-8") as text:
+            code = text.read().split("\n")[line - 1].strip() if line > 0 else ""
+        print(f"    {count / INSTRUCTION_CONVERSIONS:7.2f}  {relative}:{line}  {code}")
+        printed += 1
+        if printed == 2 * shown:
+            break
 
 
 def measure_time_and_memory(arguments, work):
@@ -235,6 +314,11 @@ def main():
                              "(the program needs debug information: configure with -DCMAKE_CXX_FLAGS=-g)")
     parser.add_argument("--instructions-only", action="store_true",
                         help="count the instructions a conversion takes, and time nothing")
+    parser.add_argument("--annotated",
+                        help="the --program built with debug information (-g), which shows where an overspent "
+                             "budget went")
+    parser.add_argument("--budget", type=float,
+                        help="hold every kind to this many instructions a conversion instead of its own budget")
     parser.add_argument("--check-budget", action="store_true",
                         help="fail when a conversion takes more instructions than INSTRUCTION_BUDGETS allows")
     arguments = parser.parse_args()
@@ -246,8 +330,11 @@ def main():
         for kind in INSTRUCTION_BUDGETS:
             per_conversion = instructions_per_conversion(arguments.program, work, arguments.top, kind,
                                                          arguments.by_file)
-            if per_conversion > INSTRUCTION_BUDGETS[kind]:
-                over_budget.append(f"{KIND_NAMES[kind]} {per_conversion:.1f} (at most {INSTRUCTION_BUDGETS[kind]})")
+            budget = arguments.budget or INSTRUCTION_BUDGETS[kind]
+            if per_conversion > budget:
+                over_budget.append(f"{KIND_NAMES[kind]} {per_conversion:.1f} (at most {budget})")
+                if arguments.annotated:
+                    where_the_instructions_went(arguments.annotated, work, kind, max(arguments.top, 8))
         if arguments.check_budget and over_budget:
             sys.exit("over budget, instructions a conversion: " + ", ".join(over_budget))
 
