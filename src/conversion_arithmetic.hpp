@@ -75,15 +75,25 @@ inline const std::array<float, 3600> fractions_of_a_degree = [] {
     return fractions;
 }();
 
+// The fraction from the table, for every entry (inminutes and inseconds in 0..59) in a
+// build with fast paths; in the plain build "not mine", and the caller divides.
+inline bool try_tabled_fraction(std::int16_t inminutes, std::int16_t inseconds, float& output)
+{
+    if constexpr (settings::fast_paths) {
+        output = fractions_of_a_degree[static_cast<std::size_t>(inminutes * 60 + inseconds)];
+        return true;
+    } else {
+        return false;
+    }
+}
+
 // indegrees >= 0, inminutes and inseconds in 0..59:
 //   output = fraction_of_a_degree(inminutes, inseconds)
 //   output = indegrees + output
 inline float dms_to_decimal(std::int16_t indegrees, std::int16_t inminutes, std::int16_t inseconds)
 {
     float output = 0.0F;
-    if constexpr (settings::fast_paths) {
-        output = fractions_of_a_degree[static_cast<std::size_t>(inminutes * 60 + inseconds)];
-    } else {
+    if (!try_tabled_fraction(inminutes, inseconds, output)) {
         output = fraction_of_a_degree(inminutes, inseconds);
     }
     output = rounded_to_float(widened(indegrees) + widened(output));

@@ -4,6 +4,7 @@
 // The build setting itself: a fast build takes each fast path on its common case, and
 // the plain build declines every one, so that its whole suite runs the general paths.
 
+#include "conversion_arithmetic.hpp"
 #include "entry_reading.hpp"
 #include "number_display.hpp"
 #include "positional_notation.hpp"
@@ -47,6 +48,17 @@ TEST(FastPaths, TakeTheirCommonCaseUnlessTheBuildIsPlain)
     next = text.data();
     EXPECT_EQ(positional_notation::try_positional(next, 12.5083F), taken);
     EXPECT_EQ(written(next), taken ? "12.5083" : "");
+
+    float fraction = -1.0F;
+    EXPECT_EQ(arithmetic::try_tabled_fraction(30, 30, fraction), taken);
+    EXPECT_EQ(fraction, taken ? arithmetic::fraction_of_a_degree(30, 30) : -1.0F);
+}
+
+// The setting as the build was asked for it, apart from the generated value above, so
+// that a setting forced one way in CMakeLists.txt cannot make the plain build fast.
+TEST(FastPaths, AreTakenExactlyWhenTheBuildWasNotAskedToBePlain)
+{
+    EXPECT_EQ(settings::fast_paths, !PELLUMAR_ASKED_FOR_PLAIN_PATHS);
 }
 
 }  // namespace
