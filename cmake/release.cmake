@@ -9,17 +9,8 @@ include(${CMAKE_CURRENT_LIST_DIR}/scripts/presets_with_role.cmake)
 if(NOT PELLUMAR_RELEASE_PRESETS)
   pellumar_presets_with_role(shipped PELLUMAR_RELEASE_PRESETS)
 endif()
-# Each build takes the processors the release was given: CMAKE_BUILD_PARALLEL_LEVEL when
-# it is set, or else those this process may run on (its affinity, which taskset and a
-# container narrow), as nproc counts them; the machine's count would oversubscribe them.
-if("$ENV{CMAKE_BUILD_PARALLEL_LEVEL}" MATCHES "^[1-9][0-9]*$")
-  set(jobs $ENV{CMAKE_BUILD_PARALLEL_LEVEL})
-else()
-  execute_process(COMMAND nproc OUTPUT_VARIABLE jobs OUTPUT_STRIP_TRAILING_WHITESPACE RESULTS_VARIABLE nproc_failed)
-  if(nproc_failed OR NOT jobs MATCHES "^[1-9][0-9]*$")
-    cmake_host_system_information(RESULT jobs QUERY NUMBER_OF_LOGICAL_CORES)
-  endif()
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/scripts/release_jobs.cmake)
+set(jobs ${pellumar_release_jobs})
 # A release starts afresh, so that nothing a failed one left is shipped or checked.
 file(REMOVE_RECURSE ${PELLUMAR_DIST_DIR})
 foreach(preset ${PELLUMAR_RELEASE_PRESETS})
