@@ -10,9 +10,10 @@
 // module, shown below the runs before it.
 "use strict";
 
-// In a scope of its own: a classic script's top-level names would be shared with the
-// module's script and stand beside the window's own.
-(() => {
+// In a block of its own, which strict mode makes the scope of every name declared in it:
+// a classic script's top-level names would be shared with the module's script and stand
+// beside the window's own.
+{
   const consoleBox = document.getElementById("console");
   const transcript = document.getElementById("transcript");
   const earlierNote = document.getElementById("earlier");
@@ -1204,4 +1205,4 @@
   startRunView();
   entry.focus();
   startRun();
-})();
+}
