@@ -15,7 +15,8 @@ add_custom_command(
   COMMAND sh -c "gzip -9n < \"$0\" > \"$1\"" ${PROJECT_SOURCE_DIR}/doc/changelog ${debian_dir}/changelog.gz
   DEPENDS ${PROJECT_BINARY_DIR}/pellumar.1 doc/changelog
   VERBATIM)
-add_custom_target(pellumar_debian_files DEPENDS ${debian_dir}/pellumar.1.gz ${debian_dir}/changelog.gz)
+# Part of every build, so that CMake's own target package and cpack find them.
+add_custom_target(pellumar_debian_files ALL DEPENDS ${debian_dir}/pellumar.1.gz ${debian_dir}/changelog.gz)
 install(FILES ${debian_dir}/pellumar.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT compressed_manual
         EXCLUDE_FROM_ALL)
 install(FILES ${debian_dir}/changelog.gz doc/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT debian

@@ -11,12 +11,10 @@ if(PELLUMAR_STATIC_PROGRAM)
     set(tarball_architecture ${CMAKE_SYSTEM_PROCESSOR})
   endif()
   set(PELLUMAR_TARBALL ${PROJECT_BINARY_DIR}/pellumar-${PROJECT_VERSION}-linux-${tarball_architecture}.tar.gz)
-  # Made anew each time, since it holds the time of the last commit.
-  add_custom_target(pellumar_tarball
-    COMMAND ${CMAKE_COMMAND} -D BUILD_DIR=${PROJECT_BINARY_DIR} -D TARBALL=${PELLUMAR_TARBALL}
-            -D PELLUMAR_SOURCE_DIR=${PROJECT_SOURCE_DIR}
-            -D "COMPONENTS=static_program;documents;license;compressed_manual"
-            -P ${PROJECT_SOURCE_DIR}/cmake/scripts/make_tarball.cmake
-    VERBATIM)
-  add_dependencies(pellumar_tarball pellumar_static pellumar_debian_files)
+  # Made by CPack after the Debian package, from the same install, by any run of it
+  # (the target package, cpack after a build, or pellumar_packages); anew each time,
+  # since it holds the time of the last commit.
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/packaging/linux_tarball_after_cpack.cmake.in
+                 ${PROJECT_BINARY_DIR}/linux_tarball_after_cpack.cmake @ONLY)
+  list(APPEND CPACK_POST_BUILD_SCRIPTS ${PROJECT_BINARY_DIR}/linux_tarball_after_cpack.cmake)
 endif()

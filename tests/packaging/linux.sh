@@ -135,4 +135,13 @@ if [ -f "$build/static/pellumar" ]; then
   [ ! -e "$root/usr/share/doc/pellumar" ] || { echo "rpm -e left the documents' folder"; exit 1; }
   echo "the RPM installs, answers every session as the tested build does, verifies and uninstalls whole"
 fi
+
+echo "== CMake's own target package, and cpack after the build"
+packages() { (cd "$build" && ls pellumar_*.deb pellumar-*.tar.gz pellumar-*.rpm 2>/dev/null || true); }
+made=$(packages)
+for way in "cmake --build $build --target package" "cpack"; do
+  (cd "$build" && rm -f $made && $way >/dev/null)
+  [ "$(packages)" = "$made" ] || { echo "$way made $(packages | tr '\n' ' ')instead of $(tr '\n' ' ' <<<"$made")"; exit 1; }
+  echo "$way makes $(tr '\n' ' ' <<<"$made")"
+done
 echo "install and package: passed"
