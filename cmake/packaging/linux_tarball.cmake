@@ -10,7 +10,7 @@ if(PELLUMAR_STATIC_PROGRAM)
   else()
     set(tarball_architecture ${CMAKE_SYSTEM_PROCESSOR})
   endif()
-  set(PELLUMAR_TARBALL ${PROJECT_BINARY_DIR}/pellumar-${PROJECT_VERSION}-linux-${tarball_architecture}.tar.gz)
+  set(PELLUMAR_TARBALL ${PROJECT_BINARY_DIR}/pellumar-${PELLUMAR_VERSION}-linux-${tarball_architecture}.tar.gz)
   # Made by CPack after the Debian package, from the same install, by any run of it
   # (the target package, cpack after a build, or pellumar_packages); anew each time,
   # since it holds the time of the last commit.

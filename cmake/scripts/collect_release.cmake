@@ -1,8 +1,8 @@
 # SPDX-License-Identifier: MIT
 # SPDX-FileCopyrightText: 2026 the Pellumar authors
 
-# Makes the packages of the build of each of PRESETS, puts them in DIST_DIR with a
-# SHA256SUMS file, and checks them against it.
+# Makes the packages of the build of each of PRESETS and the source tarball, puts them
+# in DIST_DIR with a SHA256SUMS file, and checks them against it.
 # Usage: cmake -D PELLUMAR_SOURCE_DIR=... -D DIST_DIR=... -D PRESETS=... -P collect_release.cmake
 file(REMOVE_RECURSE ${DIST_DIR})
 file(MAKE_DIRECTORY ${DIST_DIR})
@@ -27,6 +27,13 @@ foreach(preset ${PRESETS})
     list(APPEND names ${name})
   endforeach()
 endforeach()
+
+# The sources of the commit the packages were made from.
+execute_process(COMMAND ${CMAKE_COMMAND} -D SOURCE_DIR=${PELLUMAR_SOURCE_DIR} -D OUTPUT_DIR=${DIST_DIR}
+                        -P ${CMAKE_CURRENT_LIST_DIR}/source_tarball.cmake
+                OUTPUT_VARIABLE source_tarball OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+get_filename_component(name ${source_tarball} NAME)
+list(APPEND names ${name})
 
 list(SORT names)
 set(sums "")

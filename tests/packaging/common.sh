@@ -9,6 +9,11 @@ build=$(cd "${1:?usage: $0 BUILD_DIR}" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
+# The version the build names its packages with: a release's, or a snapshot's.
+built_version() {
+  sed -n 's/^PELLUMAR_VERSION:INTERNAL=//p' "$build/CMakeCache.txt"
+}
+
 # Runs an installed calculator (the command given) on a short session and checks both
 # result lines.
 check_program() {

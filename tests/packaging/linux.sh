@@ -100,7 +100,7 @@ if [ -f "$build/static/pellumar" ]; then
 
   echo "== RPM of the static program, made with the package"
   rpm_file=$(ls "$build"/pellumar-*.rpm)
-  version=$(sed -n 's/^project(pellumar VERSION \([0-9.]*\).*/\1/p' "$(dirname "$0")/../../CMakeLists.txt")
+  version=$(built_version)
   rpm -qpi "$rpm_file"
   fields=$(rpm -qp --qf '%{NAME} %{VERSION} %{RELEASE} %{LICENSE} %{URL}' "$rpm_file")
   [ "$fields" = "pellumar $version 1 MIT https://example.org/pellumar" ] || { echo "the RPM says: $fields"; exit 1; }

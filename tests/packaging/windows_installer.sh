@@ -64,7 +64,7 @@ done
 find "$WINEPREFIX/drive_c" -path '*Start Menu*' -name 'Pellumar.lnk' | grep -q . || fail "no Start-menu entry"
 [ "$(machine_path)" = "$before;$folder" ] || fail "the PATH after the install: $(machine_path)"
 registered=$(wine reg query "$uninstall_key" | tr -d '\r')
-for value in "DisplayName    REG_SZ    Pellumar" "DisplayVersion    REG_SZ    $(sed -n 's/^project(pellumar VERSION \([0-9.]*\).*/\1/p' "$(dirname "$0")/../../CMakeLists.txt")" \
+for value in "DisplayName    REG_SZ    Pellumar" "DisplayVersion    REG_SZ    $(built_version)" \
              "Publisher    REG_SZ    the Pellumar authors"; do
   grep -qF "$value" <<<"$registered" || fail "Apps & features lacks $value: $registered"
 done

@@ -1,0 +1,51 @@
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 the Pellumar authors
+
+# PELLUMAR_VERSION, which names every artifact and package: the project's version for
+# the commit tagged vVERSION, a release; for any other commit a snapshot,
+# VERSION+gitYYYYMMDD.HASH (the commit's date and its first 7 hex digits), which
+# Debian and RPM order after VERSION and before the next release. The commit comes
+# from git in a checkout, or, in a tarball that git archive made, from
+# cmake/source_commit.txt, which git archive fills in (.gitattributes). Included by the
+# top level, and by scripts that set PROJECT_SOURCE_DIR and PROJECT_VERSION.
+file(STRINGS ${PROJECT_SOURCE_DIR}/cmake/source_commit.txt source_commit LIMIT_COUNT 1)
+if(source_commit MATCHES "^\\$Format:")
+  find_program(GIT_EXECUTABLE git)
+  if(GIT_EXECUTABLE AND EXISTS ${PROJECT_SOURCE_DIR}/.git)
+    # A new commit or tag configures the build again, so that its version follows.
+    execute_process(COMMAND ${GIT_EXECUTABLE} rev-parse --absolute-git-dir WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+                    OUTPUT_VARIABLE git_dir OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+    execute_process(COMMAND ${GIT_EXECUTABLE} symbolic-ref -q HEAD WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+                    OUTPUT_VARIABLE head_ref OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+    foreach(moved HEAD ${head_ref} packed-refs refs/tags)
+      if(EXISTS ${git_dir}/${moved} AND NOT CMAKE_SCRIPT_MODE_FILE)
+        set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${git_dir}/${moved})
+      endif()
+    endforeach()
+    execute_process(COMMAND ${GIT_EXECUTABLE} log -1 --format=%H\ %cs WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+                    OUTPUT_VARIABLE source_commit OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+    execute_process(COMMAND ${GIT_EXECUTABLE} describe --tags --exact-match --match "v[0-9]*"
+                    WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+                    OUTPUT_VARIABLE source_tag OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+    string(APPEND source_commit " ${source_tag}")
+  else()
+    set(source_commit "")
+  endif()
+endif()
+if(source_commit MATCHES "^([0-9a-f]+) ([0-9]+)-([0-9]+)-([0-9]+) ?(.*)$")
+  if(CMAKE_MATCH_5 STREQUAL "v${PROJECT_VERSION}")
+    set(PELLUMAR_VERSION ${PROJECT_VERSION})
+  else()
+    string(SUBSTRING ${CMAKE_MATCH_1} 0 7 short_hash)
+    set(PELLUMAR_VERSION "${PROJECT_VERSION}+git${CMAKE_MATCH_2}${CMAKE_MATCH_3}${CMAKE_MATCH_4}.${short_hash}")
+  endif()
+else()
+  # Sources that name no commit (copied from a checkout without git, say): the
+  # project's version, said so.
+  set(PELLUMAR_VERSION ${PROJECT_VERSION})
+  message(STATUS "The sources name no commit: their version is taken as ${PROJECT_VERSION}")
+endif()
+if(NOT CMAKE_SCRIPT_MODE_FILE)
+  set(PELLUMAR_VERSION ${PELLUMAR_VERSION} CACHE INTERNAL "The version that names the build's packages")
+  message(STATUS "Pellumar ${PELLUMAR_VERSION}")
+endif()
