@@ -34,5 +34,18 @@ set(CPACK_NSIS_PUBLISHER "the Pellumar authors")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
 set(CPACK_NSIS_MENU_LINKS bin/pellumar.exe Pellumar)
-set(CPACK_NSIS_EXTRA_INSTALL_COMMANDS "ExecWait '\"$INSTDIR\\pellumar-path.exe\" add \"$INSTDIR\\bin\"'")
-set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS "ExecWait '\"$INSTDIR\\pellumar-path.exe\" remove \"$INSTDIR\\bin\"'")
+set(CPACK_NSIS_INSTALLED_ICON_NAME bin\\pellumar.exe)
+# The PATH entry added is recorded beside the install folder that CPack records, so
+# that the uninstaller takes out that very entry, however it was started (by another
+# drive's path to the same folder, say); then the vendor's key goes too, when empty.
+set(vendor_key "Software\\the Pellumar authors")
+string(CONCAT CPACK_NSIS_EXTRA_INSTALL_COMMANDS
+  "WriteRegStr SHCTX '${vendor_key}\\Pellumar' 'PathEntry' '$INSTDIR\\bin'\n"
+  "ExecWait '\"$INSTDIR\\pellumar-path.exe\" add \"$INSTDIR\\bin\"'")
+string(CONCAT CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS
+  "ReadRegStr $0 SHCTX '${vendor_key}\\Pellumar' 'PathEntry'\n"
+  "StrCmp $0 '' 0 +2\n"
+  "StrCpy $0 '$INSTDIR\\bin'\n"
+  "ExecWait '\"$INSTDIR\\pellumar-path.exe\" remove \"$0\"'\n"
+  "DeleteRegKey SHCTX '${vendor_key}\\Pellumar'\n"
+  "DeleteRegKey /ifempty SHCTX '${vendor_key}'")

@@ -2,8 +2,9 @@
 # SPDX-License-Identifier: MIT
 # SPDX-FileCopyrightText: 2026 the Pellumar authors
 
-# The Debian source package, as a distribution would build it: the orig tarball from
-# git archive of HEAD, packaging/debian as its debian/ (with doc/copyright), built
+# The Debian source package, as a distribution would build it: the orig tarball, the
+# release's source tarball of HEAD, packaging/debian as its debian/ (with doc/copyright,
+# and for a snapshot a changelog entry of its version), built
 # into source and binary packages by sbuild in a clean Debian 12 chroot that mmdebstrap
 # makes from Debian's archive, so that a Build-Depends left out fails the build; then
 # lintian, with no error or warning, and the package's autopkgtest in the same chroot.
@@ -16,18 +17,29 @@ cd "$(dirname "$0")/../.."
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/pellumar-debian.XXXXXX")
 trap 'rm -rf "$work"' EXIT
-version=$(sed -n 's/^project(pellumar VERSION \([^ ]*\) .*/\1/p' CMakeLists.txt)
-package_version=$(dpkg-parsechangelog -l packaging/debian/changelog -S Version)
-if [ "${package_version%-*}" != "$version" ]; then
-  echo "packaging/debian/changelog is for $package_version, but the version is $version" >&2
-  exit 1
-fi
-
+# The orig tarball is the release's source tarball, renamed as Debian names it.
+tarball=$(cmake -D SOURCE_DIR="$PWD" -D OUTPUT_DIR="$work" -P cmake/scripts/source_tarball.cmake)
+version=$(basename "$tarball" .tar.gz)
+version=${version#pellumar-}
+released=$(dpkg-parsechangelog -l packaging/debian/changelog -S Version)
 tree="$work/pellumar-$version"
-git archive --format=tar --prefix="pellumar-$version/" HEAD | gzip -9n >"$work/pellumar_$version.orig.tar.gz"
-tar -xzf "$work/pellumar_$version.orig.tar.gz" -C "$work"
+cp "$tarball" "$work/pellumar_$version.orig.tar.gz"
+tar -xzf "$tarball" -C "$work"
 cp -r packaging/debian "$tree/debian"
 cp doc/copyright "$tree/debian/copyright"
+if [ "${released%-*}" = "$version" ]; then
+  package_version=$released
+elif [[ $version != *+git* ]]; then
+  echo "packaging/debian/changelog is for $released, but the version is $version" >&2
+  exit 1
+else
+  # A snapshot: an entry of its own, so that its packages name the commit's version.
+  package_version=$version-1
+  { printf 'pellumar (%s) unstable; urgency=medium\n\n  * Snapshot of commit %s.\n\n -- %s  %s\n\n' \
+      "$package_version" "$(git rev-parse HEAD)" \
+      "$(dpkg-parsechangelog -l packaging/debian/changelog -S Maintainer)" "$(git log -1 --format=%cD)"
+    cat packaging/debian/changelog; } >"$tree/debian/changelog"
+fi
 (cd "$work" && dpkg-source --build "pellumar-$version" >/dev/null)
 
 chroot_tarball=${PELLUMAR_DEBIAN_CHROOT:-$work/bookworm.tar}

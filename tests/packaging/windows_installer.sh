@@ -29,7 +29,7 @@ wineserver -w
 
 key='HKLM\System\CurrentControlSet\Control\Session Manager\Environment'
 uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Pellumar'
-vendor_key='HKLM\Software\the Pellumar authors\Pellumar'
+vendor_key='HKLM\Software\the Pellumar authors'
 folder='C:\Program Files\Pellumar\bin'
 installed="$WINEPREFIX/drive_c/Program Files/Pellumar"
 machine_path() {
@@ -45,7 +45,7 @@ install() {
 # The uninstaller copies itself elsewhere and returns at once: its work is done when the
 # folder is gone.
 uninstall() {
-  wine "$installed/Uninstall.exe" /S </dev/null
+  wine "${1:-$installed/Uninstall.exe}" /S </dev/null
   for _ in $(seq 600); do
     [ -e "$installed" ] || break
     sleep 0.1
@@ -65,7 +65,7 @@ find "$WINEPREFIX/drive_c" -path '*Start Menu*' -name 'Pellumar.lnk' | grep -q .
 [ "$(machine_path)" = "$before;$folder" ] || fail "the PATH after the install: $(machine_path)"
 registered=$(wine reg query "$uninstall_key" | tr -d '\r')
 for value in "DisplayName    REG_SZ    Pellumar" "DisplayVersion    REG_SZ    $(built_version)" \
-             "Publisher    REG_SZ    the Pellumar authors"; do
+             "Publisher    REG_SZ    the Pellumar authors" "DisplayIcon    REG_SZ    C:\Program Files\Pellumar\bin\pellumar.exe"; do
   grep -qF "$value" <<<"$registered" || fail "Apps & features lacks $value: $registered"
 done
 by_name=$(printf "$short_session" | wine cmd /c pellumar | tr -d '\r'; echo "status ${PIPESTATUS[1]}")
@@ -79,6 +79,12 @@ uninstall
 for left in "$uninstall_key" "$vendor_key"; do
   if wine reg query "$left" >/dev/null 2>&1; then fail "the uninstall left the key $left"; fi
 done
+
+# Started by another path to the same folder (Wine's Z: drive, which is the whole file
+# system), the uninstaller still takes out the very PATH entry the install added.
+install
+uninstall "Z:$(tr / '\\' <<<"$installed")\\Uninstall.exe"
+[ "$(machine_path)" = "$before" ] || fail "the PATH after an uninstall by the Z: drive's path: $(machine_path)"
 
 # /D= chooses the folder.
 install '/D=C:\Tools\Pellumar'

@@ -1,0 +1,35 @@
+#!/bin/sh
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 the Pellumar authors
+
+# The version that names every artifact, in a clone of the sources' commit: a snapshot
+# (VERSION+gitYYYYMMDD.HASH) for a commit without a release tag, also in its source
+# tarball, where no git is; the plain VERSION once the commit is tagged vVERSION.
+# Usage: source_version.sh SOURCE_DIR CMAKE
+set -eu
+source_dir=$1
+cmake=$2
+work=$(mktemp -d "${TMPDIR:-/tmp}/pellumar-source-version.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAILED: $*"; exit 1; }
+git clone -q --no-tags "$source_dir" "$work/clone"
+cd "$work/clone"
+git -c advice.detachedHead=false checkout -q "$(git -C "$source_dir" rev-parse HEAD)"
+# The version's rules as the sources have them now, committed or not.
+cp "$source_dir/CMakeLists.txt" .
+cp -R "$source_dir/cmake/." cmake/
+version=$(sed -n 's/^project(pellumar VERSION \([0-9.]*\) .*/\1/p' CMakeLists.txt)
+snapshot="$version+git$(git log -1 --format=%cs | tr -d -).$(git rev-parse HEAD | cut -c1-7)"
+configured() {
+  "$cmake" -S "$1" -B "$2" -DPELLUMAR_BUILD_TESTS=OFF >/dev/null
+  sed -n 's/^PELLUMAR_VERSION:INTERNAL=//p' "$2/CMakeCache.txt"
+}
+[ "$(configured . "$work/untagged")" = "$snapshot" ] || fail "an untagged commit is not named $snapshot"
+tarball=$("$cmake" -D SOURCE_DIR=. -D OUTPUT_DIR="$work" -P cmake/scripts/source_tarball.cmake)
+[ "$(basename "$tarball")" = "pellumar-$snapshot.tar.gz" ] || fail "its source tarball is $(basename "$tarball")"
+tar -xzf "$tarball" -C "$work"
+[ "$(configured "$work/pellumar-$snapshot" "$work/from-tarball")" = "$snapshot" ] ||
+  fail "its source tarball, without git, does not name $snapshot"
+git tag "v$version"
+[ "$(configured . "$work/untagged")" = "$version" ] || fail "once tagged v$version, the commit is not named $version"
+echo "an untagged commit is $snapshot, from git and from its tarball; tagged, it is $version"
