@@ -19,7 +19,7 @@ add_custom_command(
 add_custom_target(pellumar_debian_files ALL DEPENDS ${debian_dir}/pellumar.1.gz ${debian_dir}/changelog.gz)
 install(FILES ${debian_dir}/pellumar.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT compressed_manual
         EXCLUDE_FROM_ALL)
-install(FILES ${debian_dir}/changelog.gz doc/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT debian
+install(FILES ${debian_dir}/changelog.gz packaging/debian/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT debian
         EXCLUDE_FROM_ALL)
 
 set(CPACK_GENERATOR DEB)

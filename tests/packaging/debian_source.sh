@@ -3,8 +3,8 @@
 # SPDX-FileCopyrightText: 2026 the Pellumar authors
 
 # The Debian source package, as a distribution would build it: the orig tarball, the
-# release's source tarball of HEAD, packaging/debian as its debian/ (with doc/copyright,
-# and for a snapshot a changelog entry of its version), built
+# release's source tarball of HEAD, packaging/debian as its debian/ (for a snapshot with a
+# changelog entry of its version), built
 # into source and binary packages by sbuild in a clean Debian 12 chroot that mmdebstrap
 # makes from Debian's archive, so that a Build-Depends left out fails the build; then
 # lintian, with no error or warning, and the package's autopkgtest in the same chroot.
@@ -26,7 +26,6 @@ tree="$work/pellumar-$version"
 cp "$tarball" "$work/pellumar_$version.orig.tar.gz"
 tar -xzf "$tarball" -C "$work"
 cp -r packaging/debian "$tree/debian"
-cp doc/copyright "$tree/debian/copyright"
 if [ "${released%-*}" = "$version" ]; then
   package_version=$released
 elif [[ $version != *+git* ]]; then
@@ -59,9 +58,33 @@ fi
 grep -E "tests passed|Total Test time" "$work/build.log" || true
 
 changes=$(ls "$work"/pellumar_"$package_version"_*.changes | grep -v source)
+# The files of the binary package, as Debian's tools installed and named them.
+deb=$(ls "$work"/pellumar_"$package_version"_*.deb)
+files=$(dpkg-deb --contents "$deb" | awk '{print $6}' | grep -v '/$' | sort)
+expected='./usr/bin/pellumar
+./usr/share/doc/pellumar/README.md.gz
+./usr/share/doc/pellumar/changelog.Debian.gz
+./usr/share/doc/pellumar/changelog.gz
+./usr/share/doc/pellumar/copyright
+./usr/share/man/man1/pellumar.1.gz'
+[ "$files" = "$expected" ] || { echo "the package holds:"; echo "$files"; echo "instead of:"; echo "$expected"; exit 1; }
 # The one tag let pass: an initial upload closes the ITP bug that a Debian maintainer
 # files when taking the package over, which does not exist before.
 lintian -EvIL +pedantic --fail-on error,warning --suppress-tags initial-upload-closes-no-bugs "$changes"
+
+# And the lintian of Debian's development release, where an upload goes, in a fresh sid
+# of its own, from the same files.
+mkdir "$work/upload"
+cp "$work"/pellumar_"$package_version"[._]* "$work/pellumar_$version.orig.tar.gz" "$work/upload/"
+mmdebstrap --quiet --variant=apt --include=lintian --customize-hook="copy-in $work/upload /root" \
+  --customize-hook="chroot \"\$1\" sh -c 'lintian --version && lintian -EvIL +pedantic --fail-on error,warning \
+    --suppress-tags initial-upload-closes-no-bugs /root/upload/$(basename "$changes")'" \
+  unstable /dev/null "deb http://deb.debian.org/debian unstable main" >"$work/sid.log" 2>&1 || {
+  tail -n 60 "$work/sid.log"
+  echo "lintian of Debian's development release failed" >&2
+  exit 1
+}
+grep -E "^(Lintian|lintian|[EWIPNX]:)" "$work/sid.log" || true
 
 autopkgtest --quiet --setup-commands="apt-get update -qq" "$work"/pellumar_"$package_version"_*.deb \
   "$work/pellumar_$package_version.dsc" \

@@ -31,5 +31,10 @@ tar -xzf "$tarball" -C "$work"
 [ "$(configured "$work/pellumar-$snapshot" "$work/from-tarball")" = "$snapshot" ] ||
   fail "its source tarball, without git, does not name $snapshot"
 git tag "v$version"
-[ "$(configured . "$work/untagged")" = "$version" ] || fail "once tagged v$version, the commit is not named $version"
-echo "an untagged commit is $snapshot, from git and from its tarball; tagged, it is $version"
+tarball=$("$cmake" -D SOURCE_DIR=. -D OUTPUT_DIR="$work" -P cmake/scripts/source_tarball.cmake)
+[ "$(basename "$tarball")" = "pellumar-$version.tar.gz" ] || fail "once tagged v$version, its tarball is $(basename "$tarball")"
+# A release's changelog may not open with "Unreleased".
+if grep -q '^## Unreleased' CHANGELOG.md && "$cmake" -S . -B "$work/tagged" -DPELLUMAR_BUILD_TESTS=OFF >/dev/null 2>&1; then
+  fail "a release whose CHANGELOG.md opens with Unreleased configures"
+fi
+echo "an untagged commit is $snapshot, from git and from its tarball; tagged, it is $version, and its changelog may not open with Unreleased"
