@@ -76,7 +76,10 @@ lintian -EvIL +pedantic --fail-on error,warning --suppress-tags initial-upload-c
 # of its own, from the same files.
 mkdir "$work/upload"
 cp "$work"/pellumar_"$package_version"[._]* "$work/pellumar_$version.orig.tar.gz" "$work/upload/"
-mmdebstrap --quiet --variant=apt --include=lintian --customize-hook="copy-in $work/upload /root" \
+# The archive may be a copy whose development release is older than its Release file's
+# validity, which apt then refuses: the check of that date is off.
+mmdebstrap --quiet --variant=apt --include=lintian --aptopt='Acquire::Check-Valid-Until "false"' \
+  --customize-hook="copy-in $work/upload /root" \
   --customize-hook="chroot \"\$1\" sh -c 'lintian --version && lintian -EvIL +pedantic --fail-on error,warning \
     --suppress-tags initial-upload-closes-no-bugs /root/upload/$(basename "$changes")'" \
   unstable /dev/null "deb http://deb.debian.org/debian unstable main" >"$work/sid.log" 2>&1 || {
