@@ -41,6 +41,22 @@ else
 fi
 (cd "$work" && dpkg-source --build "pellumar-$version" >/dev/null)
 
+# The watch file finds a release's tarball where the releases are published: served
+# here from 127.0.0.1, whose address stands in for the releases page's.
+mkdir "$work/releases"
+released_version=${released%-*}
+touch "$work/releases/pellumar-$released_version.tar.gz" "$work/releases/SHA256SUMS"
+python3 -u -m http.server 0 --bind 127.0.0.1 --directory "$work/releases" >"$work/server.log" 2>&1 &
+server=$!
+for _ in $(seq 100); do grep -q "port" "$work/server.log" && break; sleep 0.1; done
+port=$(sed -n 's/.* port \([0-9]*\) .*/\1/p' "$work/server.log")
+sed "s|https://example.org/pellumar/releases|http://127.0.0.1:$port/|" packaging/debian/watch >"$work/watch"
+found=$(cd "$tree" && uscan --report-status --watchfile "$work/watch" --package pellumar --upstream-version 0 2>&1 || true)
+kill "$server"
+grep -qF "Newest version of pellumar on remote site is $released_version" <<<"$found" ||
+  { echo "uscan did not find pellumar-$released_version.tar.gz:"; echo "$found"; exit 1; }
+echo "the watch file finds pellumar-$released_version.tar.gz"
+
 chroot_tarball=${PELLUMAR_DEBIAN_CHROOT:-$work/bookworm.tar}
 if [ ! -f "$chroot_tarball" ]; then
   debian_12_chroot --variant=buildd "$chroot_tarball"
@@ -75,7 +91,8 @@ lintian -EvIL +pedantic --fail-on error,warning --suppress-tags initial-upload-c
 # And the lintian of Debian's development release, where an upload goes, in a fresh sid
 # of its own, from the same files.
 mkdir "$work/upload"
-cp "$work"/pellumar_"$package_version"[._]* "$work/pellumar_$version.orig.tar.gz" "$work/upload/"
+cp "$work"/pellumar_"$package_version"[._]* "$work"/pellumar-dbgsym_"$package_version"_* \
+  "$work/pellumar_$version.orig.tar.gz" "$work/upload/"
 # The archive may be a copy whose development release is older than its Release file's
 # validity, which apt then refuses: the check of that date is off.
 mmdebstrap --quiet --variant=apt --include=lintian --aptopt='Acquire::Check-Valid-Until "false"' \
