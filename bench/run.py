@@ -27,7 +27,7 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests"))
 from conversions import generate  # noqa: E402  the generator the tests use too
-from program_entries import ENDING_ENTRY  # noqa: E402
+from program_texts import ENDING_ENTRY  # noqa: E402
 
 # Instructions a conversion may take in the shipped x86_64 Linux build (the preset
 # linux-x86_64: g++ Release with Debian's hardening flags), as counted by callgrind on

@@ -6,7 +6,7 @@ half DMS to decimal, half decimal to DMS (or one kind alone), one a line, then t
 
 import random
 
-from program_entries import ENDING_ENTRY
+from program_texts import ENDING_ENTRY
 
 KINDS = ("mixed", "dms", "decimal")
 

@@ -16,6 +16,8 @@ import re
 import subprocess
 import sys
 
+from program_texts import FAREWELL
+
 TERMINAL = os.path.join(os.path.dirname(os.path.abspath(__file__)), "cross", "terminal_transcript.py")
 failures = 0
 
@@ -58,7 +60,7 @@ def readme_examples(program, readme):
           f"the README:\n{session}\nthe terminal:\n{shown}")
     for command in re.findall(r"`(printf '[^`]*' \| build/pellumar)`", readme):
         output, status = piped(program, command)
-        check(output.endswith("Good bye!") and status == 0 and "degrees" in output,
+        check(output.endswith(FAREWELL) and status == 0 and "degrees" in output,
               f"the README's {command} converts and ends well", output[-300:])
 
 
@@ -79,7 +81,7 @@ def manual_examples(program, manual):
           f"the manual:\n{shown_part}\nthe terminal:\n{shown}")
     for command in [block for block in blocks[1:] if block.startswith("$ printf")]:
         output, status = piped(program, command)
-        check(output.endswith("Good bye!") and status == 0 and "degrees" in output,
+        check(output.endswith(FAREWELL) and status == 0 and "degrees" in output,
               f"the manual's {command} converts and ends well", output[-300:])
 
 

@@ -7,7 +7,7 @@
 #include "block_sizes.hpp"
 #include "exact_reference.hpp"
 #include "printf_general.hpp"
-#include "settings.hpp"
+#include "program_texts.hpp"
 #include "standard_fallbacks.hpp"
 
 #include <gtest/gtest.h>
@@ -41,21 +41,7 @@ namespace {
 
 using namespace std::string_literals;
 
-const std::string banner = "Welcome to Pellumar v.90b, a very basic calculator for astrology, or anything\n"
-                           "else when conversion is desired from DMS to decimal, or vice versa.\n"s +
-                           std::string(settings::maker_notice) + "Send comments, bug reports or suggestions to " +
-                           std::string(settings::contact_email);
-const std::string menu = "\n\nPlease enter 1 for DMS->Dec, or a 2 for Dec->DMS, anything else terminates:";
-const std::string dms_prompts = "\nDegrees:Minutes:Seconds:";
-const std::string decimal_prompt = "\nPlease enter the degrees as decimal:";
-const std::string re_enter = "\nPlease re-enter:";
-const std::string degree_rule = "\nYour entry must be greater than or equal to zero." + re_enter;
-const std::string sixty_rule = "\nYour entry must be greater than or equal to zero, and less than 60. " + re_enter;
-const std::string thirty_rule = "\nYour entry must be greater than or equal to zero, and less than 30. " + re_enter;
-const std::string farewell = "Good bye!";
-// The menu entry that ends a run, as the tests send it; written {end} in the sessions'
-// inputs and in tests/sessions/long_entries.tsv.
-const std::string ending_entry = "3";
+using namespace program_texts;
 
 // A check that something shows before the pause, or that a failure ends the run
 // without it, runs the build whose pause is long and gives itself half of that pause:

@@ -18,7 +18,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-from program_entries import ENDING_ENTRY  # noqa: E402
+from program_texts import ENDING_ENTRY, FAREWELL  # noqa: E402
 
 
 def main():
@@ -32,7 +32,7 @@ def main():
     print(f"status {finished.returncode}, {wall_ms:.0f} ms from start to end, {cpu_ms:.0f} ms of CPU; "
           f"output ends {finished.stdout[-9:]!r}")
     failures = []
-    if finished.returncode != 0 or not finished.stdout.endswith(b"Good bye!"):
+    if finished.returncode != 0 or not finished.stdout.endswith(FAREWELL.encode()):
         failures.append("the run did not end with the farewell and status 0")
     if wall_ms < pause_ms:
         failures.append(f"the run ended within its pause of {pause_ms} ms")

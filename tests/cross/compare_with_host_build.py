@@ -29,7 +29,7 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 from conversions import generate  # noqa: E402
-from program_entries import ENDING_ENTRY  # noqa: E402
+from program_texts import ENDING_ENTRY, FAREWELL  # noqa: E402
 
 
 LONG_ENTRIES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "sessions", "long_entries.tsv")
@@ -175,7 +175,7 @@ def late_entries_on_a_non_blocking_pipe(program, host):
 def ends_with_farewell(path):
     with open(path, "rb") as output:
         output.seek(max(0, output.seek(0, os.SEEK_END) - 9))
-        return output.read() == b"Good bye!"
+        return output.read() == FAREWELL.encode()
 
 
 def large_writes_for_a_file(long_pause_program, input_path, work):

@@ -64,7 +64,7 @@ wait_for_last_line "Please enter the degrees as decimal:"
 end_of_input_sent=$(date +%s%N)  # before the keys go, so that the pause measured can only grow
 tmux send-keys -t "$session" C-z Enter
 wait_for_last_line "exit status 0"
-[ "$(screen | tail -n 2 | head -n 1)" = "Good bye!" ] || fail "no farewell before the exit"
+[ "$(screen | tail -n 2 | head -n 1)" = "$farewell" ] || fail "no farewell before the exit"
 paused_ms=$(( ($(cat "$ended") - end_of_input_sent) / 1000000 ))
 [ "$paused_ms" -ge "$pause_ms" ] || fail "exited $paused_ms ms after the end of input, within its pause of $pause_ms ms"
 echo "console session: passed; exited $paused_ms ms after the end of input"
@@ -77,7 +77,7 @@ screen
 start "$long_pause_program"
 wait_for_last_line "$menu"
 tmux send-keys -t "$session" "$ending_entry" Enter
-wait_for_last_line "Good bye!" $(( long_pause_ms / 2000 ))
+wait_for_last_line "$farewell" $(( long_pause_ms / 2000 ))
 [ ! -s "$ended" ] || fail "the run ended before its pause did"
 echo "farewell during the pause: passed"
 wait_for_last_line "exit status 0" $(( long_pause_ms / 1000 + 60 ))

@@ -8,6 +8,7 @@
 
 #include "console.hpp"
 #include "entry_correction.hpp"
+#include "program_texts.hpp"
 #include "settings.hpp"
 
 #include <sys/mman.h>
@@ -105,7 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // its own, at least two bytes for the longest of them.
     const std::size_t output_limit = 300 + settings::maker_notice.size() + settings::contact_email.size() + 100 * size;
     const std::string output = run_session(data, size, output_limit);
-    if (!std::string_view(output).ends_with("Good bye!")) {
+    if (!std::string_view(output).ends_with(program_texts::farewell)) {
         fail("session did not end with the farewell", output);
     }
     check_result_lines(output);

@@ -19,7 +19,7 @@ built_version() {
 check_program() {
   local output
   output=$(printf "$short_session" | "$@")
-  for line in "12d 30m 30s = 12.5083 degrees." "1.05 degrees = 1d 2m 59s." "Good bye!"; do
+  for line in "12d 30m 30s = 12.5083 degrees." "1.05 degrees = 1d 2m 59s." "$farewell"; do
     grep -qF "$line" <<<"$output" || { echo "$* did not write: $line"; exit 1; }
   done
 }

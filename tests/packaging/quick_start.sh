@@ -12,6 +12,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 . tests/packaging/debian_chroot.sh
+. tests/program_texts.sh
 
 quick_start=$(sed -n '/^## Quick start/,/^## /p' README.md)
 packages=$(sed -n 's/^sudo apt install //p' <<<"$quick_start")
@@ -39,7 +40,7 @@ debian_12_chroot --variant=minbase --include="$(tr ' ' ',' <<<"$packages")" \
   echo "the quick start failed on a fresh Debian 12 with $packages" >&2
   exit 1
 }
-grep -E "^\\$ |Good bye!|tests passed" "$work/log"
+grep -E "^\\$ |$farewell|tests passed" "$work/log"
 for word in "GoogleTest was not found" "No tests were found"; do
   grep -qF "$word" "$work/log" || { tail -n 40 "$work/log"; echo "without GoogleTest the test command did not say: $word" >&2; exit 1; }
 done

@@ -115,7 +115,7 @@ async function startAgainWith(page, console_, how) {
   await waitForEnd(console_);
   await how();
   const shown = await session.waitForTranscript(console_, (text) => text.endsWith(menu));
-  check(shown.startsWith("Welcome to Pellumar") && !shown.includes("Good bye!"), "a new run starts afresh", shown);
+  check(shown.startsWith("Welcome to Pellumar") && !shown.includes(session.farewell), "a new run starts afresh", shown);
 }
 
 // Reloads the page, saying yes to its question before it is left, and waits for the new

@@ -181,7 +181,7 @@ async function fromTheFileSystem(browser, engine) {
   await browser.type("\n");
   const restarted = await session.waitForTranscript(console_, (text) => text.endsWith(menu));
   check(
-    restarted.startsWith("Welcome to Pellumar") && !restarted.includes("Good bye!"),
+    restarted.startsWith("Welcome to Pellumar") && !restarted.includes(session.farewell),
     `${engine}: Enter after the end starts a new run`,
     restarted,
   );

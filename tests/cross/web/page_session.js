@@ -18,6 +18,7 @@ const readline = require("node:readline");
 const menu = "Please enter 1 for DMS->Dec, or a 2 for Dec->DMS, anything else terminates:";
 const decimalPrompt = "Please enter the degrees as decimal:";
 const endOfRun = "The run has ended. Press Enter or the button below to start a new one.";
+const farewell = "Good bye!";
 // The menu's entry that ends a run, as the tests send it.
 const endingEntry = "3";
 const patience = 60000; // only a fault uses it up
@@ -309,6 +310,7 @@ module.exports = {
   decimalPrompt,
   endOfRun,
   endingEntry,
+  farewell,
   patience,
   parseOptions,
   check,

@@ -1,6 +1,9 @@
 # SPDX-License-Identifier: MIT
 # SPDX-FileCopyrightText: 2026 the Pellumar authors
-"""The calculator's menu entries as the Python tests and benchmarks send them."""
+"""The calculator's texts and menu entries as the Python tests and benchmarks expect and
+send them."""
+
+FAREWELL = "Good bye!"
 
 DMS_TO_DECIMAL = "1"
 DECIMAL_TO_DMS = "2"
