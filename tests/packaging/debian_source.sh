@@ -73,6 +73,24 @@ fi
 }
 grep -E "tests passed|Total Test time" "$work/build.log" || true
 
+# A cross build for arm64 from the same source package, its dependencies installed for
+# the machine that builds (python3:native) or the one that runs (the rest). sbuild
+# builds it with nocheck, since the build machine cannot run arm64 programs, and the
+# build says so; the arm64 programs are tested by the project's own cross build under
+# qemu-user (the linux-arm64 preset).
+mkdir "$work/cross"
+(cd "$work/cross" && sbuild --chroot-mode=unshare --chroot="$chroot_tarball" --dist=unstable --host=arm64 \
+  --profiles=cross --no-run-lintian --no-run-piuparts --no-run-autopkgtest --build-dir="$work/cross" --nolog \
+  "$work/pellumar_$package_version.dsc" >"$work/cross.log" 2>&1) || {
+  tail -n 100 "$work/cross.log"
+  echo "the cross build for arm64 failed" >&2
+  exit 1
+}
+grep -F 'omitted due to "DEB_BUILD_OPTIONS=nocheck"' "$work/cross.log" | grep -F dh_auto_test
+[ "$(dpkg-deb --field "$work/cross/pellumar_${package_version}_arm64.deb" Architecture)" = arm64 ] ||
+  { echo "the cross build made no arm64 package"; exit 1; }
+echo "the cross build for arm64 makes pellumar_${package_version}_arm64.deb"
+
 changes=$(ls "$work"/pellumar_"$package_version"_*.changes | grep -v source)
 # The files of the binary package, as Debian's tools installed and named them.
 deb=$(ls "$work"/pellumar_"$package_version"_*.deb)
@@ -84,12 +102,35 @@ expected='./usr/bin/pellumar
 ./usr/share/doc/pellumar/copyright
 ./usr/share/man/man1/pellumar.1.gz'
 [ "$files" = "$expected" ] || { echo "the package holds:"; echo "$files"; echo "instead of:"; echo "$expected"; exit 1; }
-# The one tag let pass: an initial upload closes the ITP bug that a Debian maintainer
-# files when taking the package over, which does not exist before.
-lintian -EvIL +pedantic --fail-on error,warning --suppress-tags initial-upload-closes-no-bugs "$changes"
+# lintian of Debian 12 and of Debian's development release, where an upload goes, each
+# may name only the tags listed for it (by name, after its severity), each said why
+# below; any other tag fails, errors and warnings first. Everywhere:
+# initial-upload-closes-no-bugs: an initial upload closes the ITP bug that a Debian
+#   maintainer files when taking the package over, which does not exist before.
+# hardening-no-fortify-functions: the program calls no function that fortify guards,
+#   the copies into its output being inlined.
+# debian-watch-does-not-check-openpgp-signature: releases are not signed; SHA256SUMS
+#   names each file's hash.
+# update-debian-copyright: the copyright years are those of every file's SPDX lines.
+everywhere="initial-upload-closes-no-bugs hardening-no-fortify-functions
+  debian-watch-does-not-check-openpgp-signature update-debian-copyright"
+# Only in the development release, whose policy is newer than Debian 12's tools, which
+# the package stays built and checked with: debhelper 13.11 has no compatibility level
+# 14, lintian 2.116 knows no Standards-Version past 4.6.2, uscan 2.23 reads no watch
+# file of version 5, and dpkg 1.21 needs Priority and Rules-Requires-Root stated.
+development_release="out-of-date-standards-version older-debian-watch-file-standard
+  package-uses-old-debhelper-compat-version redundant-priority-optional-field
+  redundant-rules-requires-root-no-field"
+only_tags() { # LOG ALLOWED...: fails on a tag of LOG that is not among ALLOWED
+  local log=$1 tag
+  shift
+  for tag in $(sed -n 's/^[EWIPCX]: [^:]*: \([a-z0-9-]*\).*/\1/p' "$log" | sort -u); do
+    grep -qw -- "$tag" <<<"$*" || { echo "lintian names a tag not let pass: $tag"; exit 1; }
+  done
+}
+lintian -EvIL +pedantic --fail-on error,warning "$changes" | tee "$work/lintian.log"
+only_tags "$work/lintian.log" $everywhere
 
-# And the lintian of Debian's development release, where an upload goes, in a fresh sid
-# of its own, from the same files.
 mkdir "$work/upload"
 cp "$work"/pellumar_"$package_version"[._]* "$work"/pellumar-dbgsym_"$package_version"_* \
   "$work/pellumar_$version.orig.tar.gz" "$work/upload/"
@@ -98,13 +139,14 @@ cp "$work"/pellumar_"$package_version"[._]* "$work"/pellumar-dbgsym_"$package_ve
 mmdebstrap --quiet --variant=apt --include=lintian --aptopt='Acquire::Check-Valid-Until "false"' \
   --customize-hook="copy-in $work/upload /root" \
   --customize-hook="chroot \"\$1\" sh -c 'lintian --version && lintian -EvIL +pedantic --fail-on error,warning \
-    --suppress-tags initial-upload-closes-no-bugs /root/upload/$(basename "$changes")'" \
+    /root/upload/$(basename "$changes")'" \
   unstable /dev/null "deb http://deb.debian.org/debian unstable main" >"$work/sid.log" 2>&1 || {
   tail -n 60 "$work/sid.log"
   echo "lintian of Debian's development release failed" >&2
   exit 1
 }
-grep -E "^(Lintian|lintian|[EWIPNX]:)" "$work/sid.log" || true
+grep -E "^(Lintian|[EWIPCX]: )" "$work/sid.log" || true
+only_tags "$work/sid.log" $everywhere $development_release
 
 autopkgtest --quiet --setup-commands="apt-get update -qq" "$work"/pellumar_"$package_version"_*.deb \
   "$work/pellumar_$package_version.dsc" \

@@ -27,6 +27,16 @@ configured() {
 [ "$(configured . "$work/untagged")" = "$snapshot" ] || fail "an untagged commit is not named $snapshot"
 tarball=$("$cmake" -D SOURCE_DIR=. -D OUTPUT_DIR="$work" -P cmake/scripts/source_tarball.cmake)
 [ "$(basename "$tarball")" = "pellumar-$snapshot.tar.gz" ] || fail "its source tarball is $(basename "$tarball")"
+# The same commit and tags make the same bytes, from any clone.
+git clone -q "$source_dir" "$work/other"
+git -C "$work/other" -c advice.detachedHead=false checkout -q "$(git -C "$source_dir" rev-parse HEAD)"
+mkdir "$work/from-other" "$work/from-source"
+other=$("$cmake" -D SOURCE_DIR="$work/other" -D OUTPUT_DIR="$work/from-other" -P cmake/scripts/source_tarball.cmake)
+original=$("$cmake" -D SOURCE_DIR="$source_dir" -D OUTPUT_DIR="$work/from-source" -P cmake/scripts/source_tarball.cmake)
+cmp "$other" "$original" || fail "two clones of the commit make different source tarballs"
+# gzip's header holds no name and no time (its flags and MTIME all zero).
+[ "$(od -An -tx1 -j3 -N5 "$original" | tr -d ' ')" = 0000000000 ] ||
+  fail "the source tarball's gzip header holds a name or a time"
 tar -xzf "$tarball" -C "$work"
 [ "$(configured "$work/pellumar-$snapshot" "$work/from-tarball")" = "$snapshot" ] ||
   fail "its source tarball, without git, does not name $snapshot"
