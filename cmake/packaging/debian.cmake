@@ -8,12 +8,21 @@
 # packages alone, in a folder not named debian: an in-source build would otherwise
 # write ./debian, where a distribution puts its packaging.
 set(debian_dir ${PROJECT_BINARY_DIR}/deb_package_files)
+# A snapshot's changelog opens with an entry of its own version.
+set(debian_changelog ${PROJECT_SOURCE_DIR}/doc/changelog)
+if(PELLUMAR_SNAPSHOT_COMMIT)
+  file(READ ${debian_changelog} released_changes)
+  set(debian_changelog ${PROJECT_BINARY_DIR}/debian_changelog)
+  file(WRITE ${debian_changelog}
+       "pellumar (${PELLUMAR_VERSION}) unstable; urgency=medium\n\n  * Snapshot of commit ${PELLUMAR_SNAPSHOT_COMMIT}.\n\n"
+       " -- ${PELLUMAR_PACKAGE_MAINTAINER}  ${PELLUMAR_SNAPSHOT_DATE_DEBIAN}\n\n${released_changes}")
+endif()
 add_custom_command(
   OUTPUT ${debian_dir}/pellumar.1.gz ${debian_dir}/changelog.gz
   COMMAND ${CMAKE_COMMAND} -E make_directory ${debian_dir}
   COMMAND sh -c "gzip -9n < \"$0\" > \"$1\"" ${PROJECT_BINARY_DIR}/pellumar.1 ${debian_dir}/pellumar.1.gz
-  COMMAND sh -c "gzip -9n < \"$0\" > \"$1\"" ${PROJECT_SOURCE_DIR}/doc/changelog ${debian_dir}/changelog.gz
-  DEPENDS ${PROJECT_BINARY_DIR}/pellumar.1 doc/changelog
+  COMMAND sh -c "gzip -9n < \"$0\" > \"$1\"" ${debian_changelog} ${debian_dir}/changelog.gz
+  DEPENDS ${PROJECT_BINARY_DIR}/pellumar.1 ${debian_changelog}
   VERBATIM)
 # Part of every build, so that CMake's own target package and cpack find them.
 add_custom_target(pellumar_debian_files ALL DEPENDS ${debian_dir}/pellumar.1.gz ${debian_dir}/changelog.gz)
