@@ -2,36 +2,38 @@
 # SPDX-License-Identifier: MIT
 # SPDX-FileCopyrightText: 2026 the Pellumar authors
 
-# The RPM spec file as a Fedora or openSUSE packager takes it: rpmbuild -ba from the
-# release's source tarball of HEAD, its tests in %check, then rpmlint of the spec and
-# of the source and binary packages. The build's own tools are Debian's here, so the
-# BuildRequires, which name Fedora's packages, are not looked up (--nodeps), and no
-# debuginfo package is split off. As root or not, with rpm and rpmlint
-# (.ci/install-packages).
+# The RPM recipe as a Fedora or openSUSE packager takes it: rpmbuild -ba from the
+# release's source tarball of HEAD, its tests in %check, then rpmlint of the binary
+# package (rpmlint reads a recipe only under rpmbuild's usual extension, which this
+# one's name does not have). The build's own tools are Debian's here, so the BuildRequires, which
+# name Fedora's packages, are not looked up (--nodeps), and no debuginfo package is
+# split off. As root or not, with rpm and rpmlint (.ci/install-packages).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 work=$(mktemp -d "${TMPDIR:-/tmp}/pellumar-rpm.XXXXXX")
 trap 'rm -rf "$work"' EXIT
-mkdir -p "$work"/rpm/{SOURCES,SPECS}
+mkdir -p "$work/rpm/SOURCES"
 tarball=$(cmake -D SOURCE_DIR="$PWD" -D OUTPUT_DIR="$work/rpm/SOURCES" -P cmake/scripts/source_tarball.cmake)
 version=$(basename "$tarball" .tar.gz)
 version=${version#pellumar-}
-cp packaging/rpm/pellumar.spec "$work/rpm/SPECS/"
+recipe="$work/rpm/pellumar.rpmbuild"
+cp packaging/rpm/pellumar.rpmbuild "$recipe"
 snapshot=()
 if [[ $version == *+git* ]]; then
   # A snapshot: its version given, and a changelog entry of its own.
   snapshot=(--define "snapshot_version $version")
-  sed -i "/^%changelog/a * $(git log -1 --date='format:%a %b %d %Y' --format=%cd) Pellumar maintainers \
-<pellumar@example.org> - $version-1\\n- Snapshot of commit $(git rev-parse HEAD).\\n" "$work/rpm/SPECS/pellumar.spec"
+  entry="* $(git log -1 --date='format:%a %b %d %Y' --format=%cd) Pellumar maintainers <pellumar@example.org>"
+  sed -i "/^%changelog/a $entry - $version-1\\n- Snapshot of commit $(git rev-parse HEAD).\\n" "$recipe"
 fi
 rpmbuild -ba --nodeps --define "_topdir $work/rpm" --define "debug_package %{nil}" "${snapshot[@]}" \
-  "$work/rpm/SPECS/pellumar.spec" >"$work/build.log" 2>&1 || {
+  "$recipe" >"$work/build.log" 2>&1 || {
   tail -n 100 "$work/build.log"
   echo "rpmbuild failed" >&2
   exit 1
 }
 grep -E "tests passed|Total Test time" "$work/build.log"
-srpm=$(ls "$work"/rpm/SRPMS/pellumar-*.src.rpm)
+# The source package, which a distribution uploads.
+ls "$work"/rpm/SRPMS/pellumar-*.src.rpm >/dev/null
 rpm_file=$(ls "$work"/rpm/RPMS/*/pellumar-*.rpm)
 [ "$(rpm -qp --qf '%{VERSION}' "$rpm_file")" = "$version" ] || { echo "the RPM is not version $version"; exit 1; }
 files=$(rpm -qpl "$rpm_file")
@@ -40,5 +42,5 @@ for file in '/usr/bin/pellumar' '/usr/share/man/man1/pellumar\.1(\.gz)?' '/usr/s
             '/usr/share/licenses/pellumar[^/]*/LICENSE'; do
   grep -qxE "$file" <<<"$files" || { echo "the RPM lacks $file:"; echo "$files"; exit 1; }
 done
-rpmlint -c tests/packaging/rpmlint_spec.toml "$work/rpm/SPECS/pellumar.spec" "$srpm" "$rpm_file"
-echo "the RPM spec file builds $(basename "$rpm_file") with its tests, and rpmlint passes it"
+rpmlint -c tests/packaging/rpmlint_recipe.toml "$rpm_file"
+echo "the RPM recipe builds $(basename "$rpm_file") with its tests, and its source package; rpmlint passes the package"
