@@ -72,6 +72,20 @@ else()
   set(PELLUMAR_VERSION ${PROJECT_VERSION})
   message(STATUS "The sources name no commit: their version is taken as ${PROJECT_VERSION}")
 endif()
+# A snapshot's changelog entry, for the changelog in FORMAT (debian or rpm), of its
+# package's VERSION (with any revision) by MAINTAINER, in OUT.
+function(pellumar_snapshot_changelog_entry format version maintainer out)
+  if(format STREQUAL debian)
+    string(CONCAT entry "pellumar (${version}) unstable; urgency=medium\n\n"
+                        "  * Snapshot of commit ${PELLUMAR_SNAPSHOT_COMMIT}.\n\n"
+                        " -- ${maintainer}  ${PELLUMAR_SNAPSHOT_DATE_DEBIAN}\n")
+  else()
+    string(CONCAT entry "* ${PELLUMAR_SNAPSHOT_DATE_RPM} ${maintainer} - ${version}\n"
+                        "- Snapshot of commit ${PELLUMAR_SNAPSHOT_COMMIT}.\n")
+  endif()
+  set(${out} "${entry}" PARENT_SCOPE)
+endfunction()
+
 if(NOT CMAKE_SCRIPT_MODE_FILE)
   set(PELLUMAR_VERSION ${PELLUMAR_VERSION} CACHE INTERNAL "The version that names the build's packages")
   message(STATUS "Pellumar ${PELLUMAR_VERSION}")

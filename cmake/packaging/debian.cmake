@@ -13,9 +13,8 @@ set(debian_changelog ${PROJECT_SOURCE_DIR}/doc/changelog)
 if(PELLUMAR_SNAPSHOT_COMMIT)
   file(READ ${debian_changelog} released_changes)
   set(debian_changelog ${PROJECT_BINARY_DIR}/debian_changelog)
-  file(WRITE ${debian_changelog}
-       "pellumar (${PELLUMAR_VERSION}) unstable; urgency=medium\n\n  * Snapshot of commit ${PELLUMAR_SNAPSHOT_COMMIT}.\n\n"
-       " -- ${PELLUMAR_PACKAGE_MAINTAINER}  ${PELLUMAR_SNAPSHOT_DATE_DEBIAN}\n\n${released_changes}")
+  pellumar_snapshot_changelog_entry(debian ${PELLUMAR_VERSION} "${PELLUMAR_PACKAGE_MAINTAINER}" entry)
+  file(WRITE ${debian_changelog} "${entry}\n${released_changes}")
 endif()
 add_custom_command(
   OUTPUT ${debian_dir}/pellumar.1.gz ${debian_dir}/changelog.gz

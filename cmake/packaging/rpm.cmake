@@ -39,8 +39,7 @@ set(CPACK_RPM_CHANGELOG_FILE ${PROJECT_SOURCE_DIR}/doc/rpm_changelog)
 if(PELLUMAR_SNAPSHOT_COMMIT)
   file(READ ${PROJECT_SOURCE_DIR}/doc/rpm_changelog released_changes)
   set(CPACK_RPM_CHANGELOG_FILE ${PROJECT_BINARY_DIR}/rpm_changelog)
-  file(WRITE ${CPACK_RPM_CHANGELOG_FILE}
-       "* ${PELLUMAR_SNAPSHOT_DATE_RPM} ${PELLUMAR_PACKAGE_MAINTAINER} - ${PELLUMAR_VERSION}-1\n"
-       "- Snapshot of commit ${PELLUMAR_SNAPSHOT_COMMIT}.\n\n${released_changes}")
+  pellumar_snapshot_changelog_entry(rpm ${PELLUMAR_VERSION}-1 "${PELLUMAR_PACKAGE_MAINTAINER}" entry)
+  file(WRITE ${CPACK_RPM_CHANGELOG_FILE} "${entry}\n${released_changes}")
 endif()
 set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/scripts/staged_file_times.cmake)

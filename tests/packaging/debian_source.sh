@@ -34,9 +34,10 @@ elif [[ $version != *+git* ]]; then
 else
   # A snapshot: an entry of its own, so that its packages name the commit's version.
   package_version=$version-1
-  { printf 'pellumar (%s) unstable; urgency=medium\n\n  * Snapshot of commit %s.\n\n -- %s  %s\n\n' \
-      "$package_version" "$(git rev-parse HEAD)" \
-      "$(dpkg-parsechangelog -l packaging/debian/changelog -S Maintainer)" "$(git log -1 --format=%cD)"
+  { cmake -D SOURCE_DIR="$PWD" -D FORMAT=debian -D VERSION="$package_version" \
+      -D MAINTAINER="$(dpkg-parsechangelog -l packaging/debian/changelog -S Maintainer)" \
+      -P cmake/scripts/snapshot_changelog_entry.cmake
+    echo
     cat packaging/debian/changelog; } >"$tree/debian/changelog"
 fi
 (cd "$work" && dpkg-source --build "pellumar-$version" >/dev/null)

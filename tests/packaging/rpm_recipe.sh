@@ -22,8 +22,11 @@ snapshot=()
 if [[ $version == *+git* ]]; then
   # A snapshot: its version given, and a changelog entry of its own.
   snapshot=(--define "snapshot_version $version")
-  entry="* $(git log -1 --date='format:%a %b %d %Y' --format=%cd) Pellumar maintainers <pellumar@example.org>"
-  sed -i "/^%changelog/a $entry - $version-1\\n- Snapshot of commit $(git rev-parse HEAD).\\n" "$recipe"
+  cmake -D SOURCE_DIR="$PWD" -D FORMAT=rpm -D VERSION="$version-1" \
+    -D MAINTAINER="Pellumar maintainers <pellumar@example.org>" -P cmake/scripts/snapshot_changelog_entry.cmake \
+    >"$work/entry"
+  echo >>"$work/entry"
+  sed -i "/^%changelog/r $work/entry" "$recipe"
 fi
 rpmbuild -ba --nodeps --define "_topdir $work/rpm" --define "debug_package %{nil}" "${snapshot[@]}" \
   "$recipe" >"$work/build.log" 2>&1 || {
