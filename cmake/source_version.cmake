@@ -7,7 +7,12 @@
 # Debian and RPM order after VERSION and before the next release. The commit comes
 # from git in a checkout, or, in a tarball that git archive made, from
 # cmake/source_commit.txt, which git archive fills in (.gitattributes). Included by the
-# top level, and by scripts that set PROJECT_SOURCE_DIR and PROJECT_VERSION.
+# top level, and by scripts that set PROJECT_SOURCE_DIR, for which the project's
+# version is read from its project() line.
+if(CMAKE_SCRIPT_MODE_FILE)
+  file(STRINGS ${PROJECT_SOURCE_DIR}/CMakeLists.txt project_line REGEX "^project\\(pellumar VERSION ")
+  string(REGEX REPLACE "^project\\(pellumar VERSION ([0-9.]+) .*" "\\1" PROJECT_VERSION "${project_line}")
+endif()
 file(STRINGS ${PROJECT_SOURCE_DIR}/cmake/source_commit.txt source_commit LIMIT_COUNT 1)
 if(source_commit MATCHES "^\\$Format:")
   find_program(GIT_EXECUTABLE git)

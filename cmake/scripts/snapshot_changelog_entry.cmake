@@ -6,9 +6,7 @@
 # packages that CMake makes carry it.
 # Usage: cmake -D SOURCE_DIR=... -D FORMAT=... -D VERSION=... -D MAINTAINER=... -P snapshot_changelog_entry.cmake
 set(PROJECT_SOURCE_DIR ${SOURCE_DIR})
-file(STRINGS ${SOURCE_DIR}/CMakeLists.txt project_line REGEX "^project\\(pellumar VERSION ")
-string(REGEX REPLACE "^project\\(pellumar VERSION ([0-9.]+) .*" "\\1" PROJECT_VERSION "${project_line}")
-include(${SOURCE_DIR}/cmake/source_version.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/../source_version.cmake)
 if(NOT PELLUMAR_SNAPSHOT_COMMIT)
   message(FATAL_ERROR "${SOURCE_DIR} holds a release, not a snapshot")
 endif()

@@ -8,9 +8,7 @@
 # so that the same commit makes the same bytes. Prints the tarball's path.
 # Usage: cmake -D SOURCE_DIR=... -D OUTPUT_DIR=... -P source_tarball.cmake
 set(PROJECT_SOURCE_DIR ${SOURCE_DIR})
-file(STRINGS ${SOURCE_DIR}/CMakeLists.txt project_line REGEX "^project\\(pellumar VERSION ")
-string(REGEX REPLACE "^project\\(pellumar VERSION ([0-9.]+) .*" "\\1" PROJECT_VERSION "${project_line}")
-include(${SOURCE_DIR}/cmake/source_version.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/../source_version.cmake)
 set(tarball ${OUTPUT_DIR}/pellumar-${PELLUMAR_VERSION}.tar.gz)
 execute_process(
   COMMAND ${GIT_EXECUTABLE} -C ${SOURCE_DIR} archive --format=tar --prefix=pellumar-${PELLUMAR_VERSION}/ HEAD
