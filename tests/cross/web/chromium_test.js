@@ -299,7 +299,7 @@ async function pastedLines(page, keyboard) {
   );
   await waitForEnd(keyboard);
   const steps = [[menu, "2\n"], [decimalPrompt, "29.9999\n"], session.farewellStep];
-  await paste.type(steps.map(([, keys]) => keys).join(""));
+  await paste.type(session.keysOf(steps));
   await session.showsTranscript(
     keyboard,
     session.hostRun(options, steps),
@@ -342,7 +342,7 @@ async function linesPastedDuringThePause(page, keyboard) {
       helpers.pasteIntoEntry(text);
       return { stillPaused: entry.readOnly, status: document.getElementById("status").textContent };
     }),
-    steps.map(([, keys]) => keys).join(""),
+    session.keysOf(steps),
   );
   check(
     pausedPaste.stillPaused && /wait for the next run/.test(pausedPaste.status),

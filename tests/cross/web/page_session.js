@@ -206,7 +206,9 @@ const pastedSteps = [
   ["Seconds:", "0\n"],
   farewellStep,
 ];
-const pastedLines = pastedSteps.map(([, keys]) => keys).join("");
+// The keys of steps, one after another, as a paste puts them in.
+const keysOf = (steps) => steps.map(([, keys]) => keys).join("");
+const pastedLines = keysOf(pastedSteps);
 
 // Serves a folder on 127.0.0.1 at a free port, as python3 -m http.server does.
 async function serve(folder) {
@@ -330,6 +332,7 @@ module.exports = {
   farewellStep,
   pastedSteps,
   pastedLines,
+  keysOf,
   serve,
   checkPrinted,
   descendantsCpuSeconds,
